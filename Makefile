@@ -1,0 +1,45 @@
+# The two commands of the README: `make run` and `make test`. Both install the
+# Debian packages that are missing first.
+BUILD_DIR ?= build
+TEST_DIR ?= build-test
+BENCH_DIR ?= build-bench
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+CMAKE_GEN := -G Ninja
+
+.PHONY: all deps build run test bench fuzz format check-format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVANTEXER_TESTS=OFF
+	cmake --build $(BUILD_DIR)
+
+run: build
+	$(BUILD_DIR)/bin/vantexer
+
+# Tests run under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as
+# errors; the window's tests run under Xvfb when there is no display.
+test: deps
+	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+	  -DVANTEXER_SANITIZE=ON -DVANTEXER_WERROR=ON
+	cmake --build $(TEST_DIR)
+	scripts/run-tests $(TEST_DIR)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVANTEXER_TESTS=OFF \
+	  -DVANTEXER_GUI=OFF -DVANTEXER_BENCH=ON
+	cmake --build $(BENCH_DIR)
+	$(BENCH_DIR)/bin/vantexer-bench
+
+format:
+	clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+check-format:
+	clang-format --dry-run --Werror $$(git ls-files '*.h' '*.cpp')
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(FUZZ_DIR)

@@ -1,0 +1,5 @@
+#include "commands.h"
+
+namespace vantexer::cli {
+void AddCalcCommand(CLI::App&, int&) {}
+}  // namespace vantexer::cli

@@ -1,0 +1,24 @@
+#include <clocale>
+
+#include "commands.h"
+
+int main(int argc, char** argv) {
+  // Numbers are read and written with "." whatever the user's locale says.
+  std::setlocale(LC_ALL, "C");
+
+  CLI::App app{"Vantexer rewrites the texture coordinates of RenderWare model scripts (.rwx).",
+               "vantexer-cli"};
+  app.require_subcommand(1);
+
+  int exit_status = vantexer::cli::kExitOk;
+  vantexer::cli::AddMapCommand(app, exit_status);
+  vantexer::cli::AddCalcCommand(app, exit_status);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int rc = app.exit(e);
+    return rc == 0 ? vantexer::cli::kExitOk : vantexer::cli::kExitUsage;
+  }
+  return exit_status;
+}

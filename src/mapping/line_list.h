@@ -1,0 +1,45 @@
+#ifndef VANTEXER_MAPPING_LINE_LIST_H_
+#define VANTEXER_MAPPING_LINE_LIST_H_
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantexer {
+
+// An ordered list of byte-string lines without their line-end characters.
+// Lines are stored back to back in one buffer so that a large model script
+// costs little more than its own size; a line is never decoded.
+class LineList {
+ public:
+  LineList() = default;
+  LineList(std::initializer_list<std::string_view> lines);
+
+  // Splits `bytes` at CR LF, at a lone CR and at a lone LF. A break at the very
+  // end does not make an empty last line; empty input gives no lines.
+  static LineList FromBytes(std::string bytes);
+
+  // Every line followed by CR LF, the last one included.
+  std::string ToBytes() const;
+
+  std::size_t size() const;
+  bool empty() const;
+  // The view stays valid until the list is next changed.
+  std::string_view operator[](std::size_t index) const;
+
+  void Add(std::string_view line);
+  void Clear();
+  // Room for `lines` lines holding `bytes` bytes in all.
+  void Reserve(std::size_t lines, std::size_t bytes);
+
+  std::vector<std::string> ToVector() const;
+
+ private:
+  // (implementation's choice)
+};
+
+}  // namespace vantexer
+
+#endif  // VANTEXER_MAPPING_LINE_LIST_H_
