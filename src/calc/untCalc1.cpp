@@ -1,1 +1,169 @@
-// Placeholder until this unit is written.
+#include "calc/untCalc1.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+#include "calc/float_steps.h"
+
+namespace vantexer::calc {
+
+using internal::Held;
+using internal::Wide;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kRadiansToDegrees = 57.29578f;
+constexpr float kFullTurn = 6.2831855f;
+
+enum Axis : std::size_t { kAxisX = 0, kAxisY = 1, kAxisZ = 2 };
+
+// The two matrix elements whose arc tangent gives an outer angle.
+struct OuterElements {
+  float n = 0;
+  float d = 0;
+};
+
+// One order's row of the decomposition table: the element that is the sine
+// of the middle angle, which axis that angle turns about, and the elements of
+// the two outer angles (the middle axis's entry is unused).
+struct Decomposition {
+  float sine = 0;
+  Axis middle = kAxisX;
+  std::array<OuterElements, 3> outer;
+};
+
+bool Decompose(const Decomposition& row, float& X, float& Y, float& Z, float& X2, float& Y2,
+               float& Z2) {
+  const float v = std::isnan(row.sine) ? -1.0f : std::fmin(1.0f, std::fmax(-1.0f, row.sine));
+  const float m1 = Held(std::atan2(Wide(v), std::sqrt(1.0 - Wide(v) * Wide(v))));
+  const float m2 = Held(kPi - Wide(m1));
+  // The float nearest pi/2 lies above it, so at v = +-1 k is about -4.4e-8
+  // and never zero.
+  const double k = std::cos(Wide(m1));
+
+  std::array<float, 3> first{};
+  std::array<float, 3> second{};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    if (axis == row.middle) {
+      first[axis] = m1;
+      second[axis] = m2;
+    } else {
+      const double n = Wide(row.outer[axis].n);
+      const double d = Wide(row.outer[axis].d);
+      first[axis] = Held(std::atan2(n / k, d / k));
+      second[axis] = Held(std::atan2(n / -k, d / -k));
+    }
+  }
+
+  std::array<float*, 3> chosen = {&X, &Y, &Z};
+  std::array<float*, 3> other = {&X2, &Y2, &Z2};
+  const float hint = Held(Wide(*chosen[row.middle]) * Wide(kDegreesToRadians));
+  const float d1 = std::fabs(AngleDifference(hint, m1));
+  const float d2 = std::fabs(AngleDifference(hint, m2));
+  const std::array<float, 3>& near = d1 > d2 ? second : first;
+  const std::array<float, 3>& far = d1 > d2 ? first : second;
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    *chosen[axis] = Held(Wide(near[axis]) * Wide(kRadiansToDegrees));
+    *other[axis] = Held(Wide(far[axis]) * Wide(kRadiansToDegrees));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool EulerFromMatrixPYR(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
+                        float& Z2) {
+  Decomposition row{M[2][0], kAxisY, {}};
+  row.outer[kAxisX] = {-M[2][1], M[2][2]};
+  row.outer[kAxisZ] = {-M[1][0], M[0][0]};
+  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+}
+
+bool EulerFromMatrixPRY(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
+                        float& Z2) {
+  Decomposition row{-M[1][0], kAxisZ, {}};
+  row.outer[kAxisX] = {M[1][2], M[1][1]};
+  row.outer[kAxisY] = {M[2][0], M[0][0]};
+  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+}
+
+bool EulerFromMatrixYPR(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
+                        float& Z2) {
+  Decomposition row{-M[2][1], kAxisX, {}};
+  row.outer[kAxisY] = {M[2][0], M[2][2]};
+  row.outer[kAxisZ] = {M[0][1], M[1][1]};
+  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+}
+
+bool EulerFromMatrixYRP(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
+                        float& Z2) {
+  Decomposition row{M[0][1], kAxisZ, {}};
+  row.outer[kAxisX] = {-M[2][1], M[1][1]};
+  row.outer[kAxisY] = {-M[0][2], M[0][0]};
+  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+}
+
+bool EulerFromMatrixRPY(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
+                        float& Z2) {
+  Decomposition row{M[1][2], kAxisX, {}};
+  row.outer[kAxisY] = {-M[0][2], M[2][2]};
+  row.outer[kAxisZ] = {-M[1][0], M[1][1]};
+  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+}
+
+bool EulerFromMatrixRYP(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
+                        float& Z2) {
+  Decomposition row{-M[0][2], kAxisY, {}};
+  row.outer[kAxisX] = {M[1][2], M[2][2]};
+  row.outer[kAxisZ] = {M[0][1], M[0][0]};
+  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+}
+
+bool EulerFromMatrix(Matrix4 M, float& X, float& Y, float& Z, float& X2, float& Y2, float& Z2,
+                     std::uint8_t Order) {
+  switch (Order) {
+    case kOrderPYR:
+      return EulerFromMatrixPYR(M, X, Y, Z, X2, Y2, Z2);
+    case kOrderPRY:
+      return EulerFromMatrixPRY(M, X, Y, Z, X2, Y2, Z2);
+    case kOrderYPR:
+      return EulerFromMatrixYPR(M, X, Y, Z, X2, Y2, Z2);
+    case kOrderYRP:
+      return EulerFromMatrixYRP(M, X, Y, Z, X2, Y2, Z2);
+    case kOrderRPY:
+      return EulerFromMatrixRPY(M, X, Y, Z, X2, Y2, Z2);
+    case kOrderRYP:
+      return EulerFromMatrixRYP(M, X, Y, Z, X2, Y2, Z2);
+    default:
+      return false;
+  }
+}
+
+float AngleDifference(float A, float B) {
+  const float a = FloatModulo(A, kFullTurn);
+  const float b = FloatModulo(B, kFullTurn);
+  float d = Held(Wide(b) - Wide(a));
+  while (Wide(d) <= -kPi) d = Held(Wide(d) + Wide(kFullTurn));
+  while (Wide(d) > kPi) d = Held(Wide(d) - Wide(kFullTurn));
+  return d;
+}
+
+float FloatModulo(float X, float M) {
+  if (X == 0 || std::isnan(X)) return 0;
+  if (!(M > 0) || std::isinf(X)) return std::nanf("");
+  // fmod is exact, where X - trunc(X / M) * M loses the remainder of a huge X
+  // and could leave r so far below 0 that adding M no longer moves it.
+  float r = Held(std::fmod(Wide(X), Wide(M)));
+  while (r < 0) r = Held(Wide(r) + Wide(M));
+  return r;
+}
+
+std::int32_t IntMax(std::int32_t A, std::int32_t B) { return B < A ? A : B; }
+
+std::int32_t IntMin(std::int32_t A, std::int32_t B) { return B > A ? A : B; }
+
+}  // namespace vantexer::calc

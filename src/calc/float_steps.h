@@ -1,0 +1,13 @@
+#ifndef VANTEXER_CALC_FLOAT_STEPS_H_
+#define VANTEXER_CALC_FLOAT_STEPS_H_
+
+namespace vantexer::calc::internal {
+
+// The calculator holds its values as 32-bit floats and computes in between in
+// double precision; these two make each change of width visible.
+constexpr double Wide(float value) { return static_cast<double>(value); }
+constexpr float Held(double value) { return static_cast<float>(value); }
+
+}  // namespace vantexer::calc::internal
+
+#endif  // VANTEXER_CALC_FLOAT_STEPS_H_
