@@ -1,0 +1,7 @@
+#include "app/UnitVantex.h"
+
+namespace vantexer {
+
+void TFormVantex::spbProceedClick() {}
+
+}  // namespace vantexer

@@ -1,0 +1,21 @@
+#include "app/report_text.h"
+
+namespace vantexer {
+
+std::string ApplicationTitle(std::string_view program_file_name) {
+  const auto slash = program_file_name.find_last_of("/\\");
+  if (slash != std::string_view::npos) program_file_name.remove_prefix(slash + 1);
+  std::string title(program_file_name.substr(0, program_file_name.find('.')));
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+  }
+  return title;
+}
+
+std::string ErrorReportText(std::string message) {
+  // Compared as unsigned bytes: a UTF-8 tail byte counts as above ".".
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  return message;
+}
+
+}  // namespace vantexer
