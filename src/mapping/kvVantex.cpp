@@ -1,1 +1,241 @@
-// Placeholder until this unit is written.
+#include "mapping/kvVantex.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "mapping/line_text.h"
+#include "mapping/model_line.h"
+#include "mapping/number_text_internal.h"
+
+namespace vantexer {
+
+namespace {
+
+// pi / 180 in extended precision (where long double has it), so that the product with the
+// angle is rounded to double only once.
+constexpr long double kDegToRad = 0.017453292519943295769236907684886127L;
+
+enum Mark : std::uint8_t { kCopy, kVertexMark, kPointMark };
+
+// Reads the three fields; on failure returns the text of the first field that is not a number.
+bool ReadPoint(const std::string_view (&fields)[3], Point3& p, std::string_view& bad_field) {
+  double* const out[3] = {&p.x, &p.y, &p.z};
+  for (int i = 0; i < 3; ++i) {
+    const auto value = TryParseNumber(fields[i]);
+    if (!value) {
+      bad_field = fields[i];
+      return false;
+    }
+    *out[i] = *value;
+  }
+  return true;
+}
+
+void AppendNumber(std::string& out, double value) {
+  char buffer[internal::kFormatUVMaxLength];
+  out.append(buffer, internal::FormatUVInto(value, buffer));
+}
+
+}  // namespace
+
+void TkvVantexer::Reset() {
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) Matrix[r][c] = r == c ? 1.0 : 0.0;
+  }
+  Axis[0] = 1;
+  Axis[1] = 0;
+  Axis[2] = 0;
+  Angle = 0;
+}
+
+void TkvVantexer::SetRotation(double AxisX, double AxisY, double AxisZ, double AngleDeg) {
+  Axis[0] = AxisX;
+  Axis[1] = AxisY;
+  Axis[2] = AxisZ;
+  Angle = static_cast<double>(-(static_cast<long double>(AngleDeg) * kDegToRad));
+
+  double nx = AxisX, ny = AxisY, nz = AxisZ;
+  const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (length > kZeroThreshold) {
+    nx /= length;
+    ny /= length;
+    nz /= length;
+  } else {
+    // Also catches a NaN length: no direction to turn about, so the fallback axis.
+    nx = 1;
+    ny = 0;
+    nz = 0;
+  }
+
+  const double h = Angle / 2;
+  const double s = std::sin(h);
+  double w = std::cos(h);
+  double x = nx * s, y = ny * s, z = nz * s;
+  const double q_length = std::sqrt(w * w + x * x + y * y + z * z);
+  if (q_length > 0) {
+    w /= q_length;
+    x /= q_length;
+    y /= q_length;
+    z /= q_length;
+  }
+
+  Matrix[0][0] = 1 - 2 * (y * y + z * z);
+  Matrix[0][1] = 2 * (x * y + z * w);
+  Matrix[0][2] = 2 * (x * z - y * w);
+  Matrix[1][0] = 2 * (x * y - z * w);
+  Matrix[1][1] = 1 - 2 * (x * x + z * z);
+  Matrix[1][2] = 2 * (y * z + x * w);
+  Matrix[2][0] = 2 * (x * z + y * w);
+  Matrix[2][1] = 2 * (y * z - x * w);
+  Matrix[2][2] = 1 - 2 * (x * x + y * y);
+  for (int i = 0; i < 3; ++i) {
+    Matrix[i][3] = 0;
+    Matrix[3][i] = 0;
+  }
+  Matrix[3][3] = 1;
+}
+
+Point3 TkvVantexer::TransformPoint(const Point3& p) const {
+  const auto& m = Matrix;
+  return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+          m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+          m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
+}
+
+void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU, double MaxU,
+                        double MinV, double MaxV, double AxisX, double AxisY, double AxisZ,
+                        double AngleDeg, bool InvertU, bool InvertV, bool SwapUV, bool DeleteUV,
+                        bool AcceptPoint, std::string_view SectionName,
+                        const MapMessageSink& on_message) {
+  assert(&InLines != &OutLines);
+  summary_ = {};
+  OutLines.Clear();
+  Reset();
+  SetRotation(AxisX, AxisY, AxisZ, AngleDeg);
+  const ProjectionParameters params{MinU, MaxU, MinV, MaxV, InvertU, InvertV, SwapUV};
+
+  const std::string_view section = Trim(SectionName);
+  const bool use_section = !section.empty();
+  bool in_section = !use_section;
+
+  const std::size_t count = InLines.size();
+  std::vector<std::uint8_t> marks(count, kCopy);
+  std::string scratch;
+  std::size_t marked = 0;
+
+  auto report = [&](std::string_view field, std::size_t index) {
+    ++summary_.unreadable_lines;
+    if (on_message) on_message(NumberFormatMessage(field), index);
+  };
+
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view line = InLines[i];
+    const internal::LineHead head = internal::ReadLineHead(line, scratch);
+    if (use_section) {
+      if (in_section) {
+        if (head.kind == internal::LineKind::kSectionEnd) {
+          in_section = false;
+          continue;
+        }
+      } else {
+        if (head.kind == internal::LineKind::kSectionBegin) {
+          std::string_view rest = head.rest;
+          in_section = EqualsIgnoreCase(internal::NextWord(rest), section);
+        }
+        continue;
+      }
+    }
+    const bool vertex = head.kind == internal::LineKind::kVertex;
+    if (!vertex && !(head.kind == internal::LineKind::kPoint && AcceptPoint)) continue;
+
+    // A keyword broken by a dropped byte reads as a keyword here, but the rewrite takes the raw
+    // bytes after the indentation as the keyword and would read part of it as the first number.
+    // Such a line is reported and copied like any other unreadable line, so that it can never
+    // end a run.
+    if (!head.keyword_intact) {
+      report(internal::BrokenKeywordField(line), i);
+      continue;
+    }
+    if (!DeleteUV) {
+      // The fields come from the whole rest, comment included: a "#" glued to the third number
+      // makes that field unreadable.
+      std::string_view rest = head.rest;
+      const std::string_view fields[3] = {internal::NextWord(rest), internal::NextWord(rest),
+                                          internal::NextWord(rest)};
+      Point3 p;
+      std::string_view bad_field;
+      if (!ReadPoint(fields, p, bad_field)) {
+        report(bad_field, i);
+        continue;
+      }
+      const Point3 r = TransformPoint(p);
+      summary_.bounds.IncludePoint(r.x, r.y);
+    }
+    marks[i] = vertex ? kVertexMark : kPointMark;
+    ++marked;
+  }
+
+  if (!summary_.bounds.Valid && !DeleteUV) {
+    // Nothing usable: the script stays as it is.
+    OutLines = InLines;
+    return;
+  }
+  ProjectionScales scales;
+  if (!DeleteUV) scales = ComputeScales(summary_.bounds, params);
+
+  // Room for every line plus a new uv pair (" uv " and two numbers of about eight characters)
+  // on each marked line, so that the buffer does not grow while the lines are added.
+  OutLines.Reserve(count, InLines.ByteSize() + marked * 24);
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view line = InLines[i];
+    if (marks[i] == kCopy) {
+      OutLines.Add(line);
+      continue;
+    }
+    const bool vertex = marks[i] == kVertexMark;
+    const internal::RewritePieces pieces =
+        vertex ? internal::SplitVertexLine(line, scratch) : internal::SplitPointLine(line, scratch);
+    Point3 p;
+    std::string_view bad_field;
+    if (!ReadPoint(pieces.fields, p, bad_field)) {
+      // Only delete mode gets here: otherwise the first pass has read the same three fields.
+      throw MapLineError(bad_field, i);
+    }
+    out.assign(pieces.prefix);
+    if (pieces.spaced_fields) {
+      for (const auto field : pieces.fields) {
+        out += ' ';
+        out += field;
+      }
+    } else {
+      AppendCleaned(out, pieces.coordinates);
+    }
+    if (!DeleteUV) {
+      const Point3 r = TransformPoint(p);
+      const UV uv = ProjectPoint(r.x, r.y, summary_.bounds, scales, params);
+      out += " uv ";
+      AppendNumber(out, uv.u);
+      out += ' ';
+      AppendNumber(out, uv.v);
+    }
+    if (!pieces.prelight.empty()) {
+      out += ' ';
+      AppendCleaned(out, pieces.prelight);
+    }
+    if (!pieces.comment.empty()) {
+      out += " #";
+      if (vertex) {
+        out += pieces.comment;
+      } else {
+        AppendCleaned(out, pieces.comment);
+      }
+    }
+    OutLines.Add(out);
+    ++(vertex ? summary_.vertex_lines : summary_.point_lines);
+  }
+}
+
+}  // namespace vantexer

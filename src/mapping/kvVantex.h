@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "mapping/line_list.h"
+#include "mapping/number_text.h"
+#include "mapping/projection.h"
 
 namespace vantexer {
 
@@ -18,6 +20,26 @@ struct Point3 {
   double x = 0, y = 0, z = 0;
 };
 
+// The conversion error of delete mode: NumberFormatError for the field, and the line (from 0)
+// that held it.
+class MapLineError : public NumberFormatError {
+ public:
+  MapLineError(std::string_view text, std::size_t line_index)
+      : NumberFormatError(text), line_index_(line_index) {}
+  std::size_t line_index() const { return line_index_; }
+
+ private:
+  std::size_t line_index_;
+};
+
+// What the latest MapUV run did.
+struct MapSummary {
+  std::size_t vertex_lines = 0;      // vertex lines rewritten
+  std::size_t point_lines = 0;       // point lines rewritten
+  std::size_t unreadable_lines = 0;  // vertex or point lines reported and copied unchanged
+  ProjectionBounds bounds;           // of the rotated positions used; invalid in delete mode
+};
+
 // The mapping engine: the rotation of one run and the rewrite of a model
 // script's lines. Nothing lasts from one run to the next.
 class TkvVantexer {
@@ -27,16 +49,25 @@ class TkvVantexer {
   Point3 TransformPoint(const Point3& p) const;
 
   // Fills OutLines with one line for each line of InLines (see the model
-  // script rules). In delete mode an unreadable number raises
-  // NumberFormatError, leaving OutLines partly written.
+  // script rules). `on_message` hears of each vertex or point line that is
+  // copied unchanged because its numbers cannot be read, or because its
+  // keyword has bytes inside that cleaning drops. In delete mode an
+  // unreadable number raises MapLineError (a NumberFormatError), leaving
+  // OutLines partly written. InLines and OutLines must be different lists.
   void MapUV(const LineList& InLines, LineList& OutLines, double MinU, double MaxU, double MinV,
              double MaxV, double AxisX, double AxisY, double AxisZ, double AngleDeg, bool InvertU,
              bool InvertV, bool SwapUV, bool DeleteUV, bool AcceptPoint,
              std::string_view SectionName, const MapMessageSink& on_message = {});
 
+  // The counts and bounds of the latest MapUV run (of the part that ran, after a failure).
+  const MapSummary& Summary() const { return summary_; }
+
   double Matrix[4][4] = {};
   double Axis[3] = {};
   double Angle = 0;
+
+ private:
+  MapSummary summary_;
 };
 
 }  // namespace vantexer

@@ -1,1 +1,91 @@
-// Placeholder until this unit is written.
+#include "mapping/line_list.h"
+
+#include <cstring>
+
+namespace vantexer {
+
+LineList::LineList(std::initializer_list<std::string_view> lines) {
+  std::size_t bytes = 0;
+  for (const auto line : lines) bytes += line.size();
+  Reserve(lines.size(), bytes);
+  for (const auto line : lines) Add(line);
+}
+
+LineList LineList::FromBytes(std::string bytes) {
+  LineList list;
+  // The breaks are squeezed out in place, so the list costs no second copy of the text.
+  char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t read = 0;
+  std::size_t write = 0;
+  // The next LF at or after `read`, kept between lines so that a file with CR breaks only is not
+  // searched to its end for every line.
+  std::size_t next_lf = 0;
+  while (read < size) {
+    if (next_lf < read) next_lf = read;
+    if (next_lf == read) {
+      const void* lf = std::memchr(data + read, '\n', size - read);
+      next_lf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    }
+    std::size_t line_end = next_lf;
+    // A CR before the LF is either the first half of CR LF or a break of its own.
+    if (const void* cr = std::memchr(data + read, '\r', line_end - read)) {
+      line_end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    }
+    const std::size_t length = line_end - read;
+    if (write != read) std::memmove(data + write, data + read, length);
+    write += length;
+    list.starts_.push_back(write);
+    if (line_end == size) break;
+    // Skip the break: CR LF, a lone CR or a lone LF.
+    read = line_end + 1;
+    if (data[line_end] == '\r' && read < size && data[read] == '\n') ++read;
+  }
+  // The few bytes of the breaks stay reserved: giving them back would copy the whole text.
+  bytes.resize(write);
+  list.bytes_ = std::move(bytes);
+  return list;
+}
+
+std::string LineList::ToBytes() const {
+  std::string out;
+  out.reserve(bytes_.size() + 2 * size());
+  for (std::size_t i = 0; i < size(); ++i) {
+    out += (*this)[i];
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::size_t LineList::size() const { return starts_.size() - 1; }
+
+bool LineList::empty() const { return starts_.size() == 1; }
+
+std::string_view LineList::operator[](std::size_t index) const {
+  return std::string_view(bytes_).substr(starts_[index], starts_[index + 1] - starts_[index]);
+}
+
+void LineList::Add(std::string_view line) {
+  bytes_.append(line);
+  starts_.push_back(bytes_.size());
+}
+
+void LineList::Clear() {
+  // Gives the memory back: a cleared list holds nothing of the last script.
+  std::string().swap(bytes_);
+  std::vector<std::size_t>{0}.swap(starts_);
+}
+
+void LineList::Reserve(std::size_t lines, std::size_t bytes) {
+  starts_.reserve(lines + 1);
+  bytes_.reserve(bytes);
+}
+
+std::vector<std::string> LineList::ToVector() const {
+  std::vector<std::string> out;
+  out.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) out.emplace_back((*this)[i]);
+  return out;
+}
+
+}  // namespace vantexer

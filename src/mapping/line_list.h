@@ -36,8 +36,18 @@ class LineList {
 
   std::vector<std::string> ToVector() const;
 
+  // All lines back to back, without breaks; line i is the range
+  // [LineStart(i), LineStart(i + 1)) of it. For writers that stream the lines out.
+  std::string_view Bytes() const { return bytes_; }
+  std::size_t LineStart(std::size_t index) const { return starts_[index]; }
+
+  // Total length of the lines, breaks not counted.
+  std::size_t ByteSize() const { return bytes_.size(); }
+
  private:
-  // (implementation's choice)
+  std::string bytes_;
+  // starts_[i] is where line i begins in bytes_; one more entry holds the end of the last line.
+  std::vector<std::size_t> starts_{0};
 };
 
 }  // namespace vantexer

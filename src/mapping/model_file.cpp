@@ -1,1 +1,168 @@
-// Placeholder until this unit is written.
+#include "mapping/model_file.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <utility>
+
+namespace vantexer {
+
+namespace {
+
+// The last "/" of a path, or npos.
+std::size_t LastSeparator(const std::string& path) { return path.rfind('/'); }
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = LastSeparator(path);
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Tries names beside `target` until one can be created; -1 when none can.
+int CreateTemporaryBeside(FileSystemOps& fs, const std::string& target, bool private_access,
+                          std::string& temp_path) {
+  static std::atomic<std::uint64_t> counter{0};
+  const auto seed =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::uint64_t x = seed ^ (++counter * 0x9E3779B97F4A7C15ull);
+    std::string suffix;
+    for (int i = 0; i < 6; ++i) {
+      suffix += "abcdefghijklmnopqrstuvwxyz0123456789"[x % 36];
+      x /= 36;
+    }
+    temp_path = target + ".vantexer-" + suffix + ".tmp";
+    const int file = fs.CreateNew(temp_path, private_access);
+    if (file >= 0) return file;
+    // A name that exists is worth another try; a folder that refuses files is not.
+    if (!fs.Exists(temp_path)) return -1;
+  }
+  return -1;
+}
+
+// Writes `lines` to a new temporary file beside `target`; returns its path. On failure the
+// temporary file is gone and FileError names `reported_path`.
+std::string WriteTemporary(FileSystemOps& fs, const std::string& target, const LineList& lines,
+                           const FileAttributes* attributes, const std::string& reported_path) {
+  std::string temp_path;
+  const int file = CreateTemporaryBeside(fs, target, attributes != nullptr, temp_path);
+  if (file < 0) throw FileError("Cannot create file " + reported_path);
+  bool written = WriteLines(fs, file, lines);
+  if (written) {
+    written = fs.Finish(file, attributes);
+  } else {
+    fs.Abandon(file);
+  }
+  if (!written) {
+    fs.Remove(temp_path);
+    throw FileError("Cannot create file " + reported_path);
+  }
+  return temp_path;
+}
+
+}  // namespace
+
+std::string BackupName(const std::string& path) {
+  const std::size_t slash = LastSeparator(path);
+  const std::size_t dot = path.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    return path.substr(0, dot) + ".bak";
+  }
+  return path + ".bak";
+}
+
+LineList LoadLines(const std::string& path, FileSystemOps& fs) {
+  std::string bytes;
+  if (!fs.ReadFile(path, bytes)) throw FileError("Cannot open file " + path);
+  return LineList::FromBytes(std::move(bytes));
+}
+
+bool WriteLines(FileSystemOps& fs, int file, const LineList& lines) {
+  // Lines are gathered into chunks of about a megabyte, so that a large script takes few
+  // writes and no second copy of itself.
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  std::string chunk;
+  chunk.reserve(kChunk);
+  const std::string_view bytes = lines.Bytes();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t start = lines.LineStart(i);
+    const std::string_view line = bytes.substr(start, lines.LineStart(i + 1) - start);
+    if (chunk.size() + line.size() + 2 > kChunk) {
+      if (!fs.Write(file, chunk)) return false;
+      chunk.clear();
+      if (line.size() + 2 > kChunk) {
+        if (!fs.Write(file, line)) return false;
+        chunk += "\r\n";
+        continue;
+      }
+    }
+    chunk += line;
+    chunk += "\r\n";
+  }
+  return chunk.empty() || fs.Write(file, chunk);
+}
+
+void SaveLines(const std::string& path, const LineList& lines, FileSystemOps& fs) {
+  const std::string target = fs.ResolveLinks(path);
+  bool regular = false;
+  const bool exists = fs.Exists(target, &regular);
+  if (exists && !regular) {
+    // A device or a pipe cannot be replaced by renaming; it takes the lines as they come.
+    const int file = fs.OpenExisting(target);
+    if (file < 0) throw FileError("Cannot create file " + path);
+    const bool written = WriteLines(fs, file, lines);
+    if (!written) fs.Abandon(file);
+    if (!written || !fs.Finish(file, nullptr)) throw FileError("Cannot create file " + path);
+    return;
+  }
+  FileAttributes attributes;
+  const bool keep_attributes = exists && fs.GetAttributes(target, attributes);
+  const std::string temp_path =
+      WriteTemporary(fs, target, lines, keep_attributes ? &attributes : nullptr, path);
+  if (!fs.Rename(temp_path, target)) {
+    fs.Remove(temp_path);
+    throw FileError("Cannot create file " + path);
+  }
+  fs.SyncFolder(FolderOf(target));
+}
+
+void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& in_lines,
+                        LineList& out_lines, const MapParameters& params,
+                        const MapMessageSink& on_message, FileSystemOps& fs) {
+  in_lines = LoadLines(path, fs);
+  mapper.MapUV(in_lines, out_lines, params.MinU, params.MaxU, params.MinV, params.MaxV,
+               params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg, params.InvertU,
+               params.InvertV, params.SwapUV, params.DeleteUV, params.AcceptPoint,
+               params.SectionName, on_message);
+
+  // The file a link leads to is the one rewritten, and its backup goes beside it: renaming
+  // it into the link's folder could cross file systems, and the link keeps pointing at the
+  // rewritten model.
+  const std::string target = fs.ResolveLinks(path);
+  const std::string backup = BackupName(target);
+  if (backup == target) {
+    // Removing the old backup would remove the model itself.
+    throw FileError("Cannot create file " + backup);
+  }
+  FileAttributes attributes;
+  if (!fs.GetAttributes(target, attributes)) throw FileError("Cannot open file " + path);
+
+  const std::string temp_path = WriteTemporary(fs, target, out_lines, &attributes, path);
+  if (fs.Exists(backup)) fs.Remove(backup);
+  if (!fs.Rename(target, backup)) {
+    // Without its backup the old model would be lost by the next step: keep it as it is.
+    fs.Remove(temp_path);
+    throw FileError("Cannot create file " + backup);
+  }
+  if (!fs.Rename(temp_path, target)) {
+    // Put the old model back under its name; if even that fails it is complete as the backup.
+    fs.Rename(backup, target);
+    fs.Remove(temp_path);
+    throw FileError("Cannot create file " + path);
+  }
+  fs.SyncFolder(FolderOf(target));
+  in_lines.Clear();
+  out_lines.Clear();
+}
+
+}  // namespace vantexer

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "mapping/file_system_ops.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_list.h"
 
@@ -26,21 +27,47 @@ struct MapParameters {
 };
 
 // "model.rwx" -> "model.bak", "model" -> "model.bak",
-// "my.models/scene" -> "my.models/scene.bak".
+// "my.models/scene" -> "my.models/scene.bak": the extension (from the last
+// "." after the last "/") is replaced by ".bak", or ".bak" is appended.
 std::string BackupName(const std::string& path);
 
-LineList LoadLines(const std::string& path);                   // throws FileError
-void SaveLines(const std::string& path, const LineList& lines);  // throws FileError
+// Reads the file's lines (see LineList::FromBytes). Throws FileError
+// "Cannot open file <path>" when the file cannot be read or is no regular file.
+LineList LoadLines(const std::string& path, FileSystemOps& fs = FileSystemOps::Real());
+
+// Writes every line followed by CR LF to `path`, creating the file anew. A
+// regular file is written beside its final place and then moved there, so a
+// failure leaves whatever was at `path` as it was; a device or a pipe is
+// written directly. Throws FileError "Cannot create file <path>".
+void SaveLines(const std::string& path, const LineList& lines,
+               FileSystemOps& fs = FileSystemOps::Real());
+
+// Writes every line followed by CR LF to an open file; false on failure.
+bool WriteLines(FileSystemOps& fs, int file, const LineList& lines);
 
 // Rewrites the model script at `path` in place: load into in_lines, MapUV
 // into out_lines, then keep the old file as BackupName(path) and put the new
-// content under `path`. The new content is written to a temporary file in the
-// same folder first, so a failed save never leaves a half-written model.
-// Throws FileError or NumberFormatError (delete mode); nothing on disk
-// changes when the failure comes before the save.
+// content under `path`, clearing both lists on success.
+//
+// The engine finishes before the disk is touched. The new content is then
+// written to a temporary file in the same folder (with the model's permission
+// bits and owner), the old backup is removed, the model is renamed to the
+// backup name and the temporary file to the model's name. Whatever fails,
+// the old model stays complete under its own name or the backup name, and no
+// half-written file is ever left under the model's name or as a leftover.
+// When the model cannot be renamed to its backup name, it is left untouched
+// and the rewrite fails ("Cannot create file <backup>"), as it does for a
+// model whose own name is its backup name (model.bak).
+//
+// A model behind a symbolic link: the file the link leads to is rewritten and
+// its backup made beside it (named after it); the link stays as it was.
+//
+// Throws FileError, or MapLineError (delete mode) with nothing on disk
+// changed.
 void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& in_lines,
                         LineList& out_lines, const MapParameters& params,
-                        const MapMessageSink& on_message = {});
+                        const MapMessageSink& on_message = {},
+                        FileSystemOps& fs = FileSystemOps::Real());
 
 }  // namespace vantexer
 

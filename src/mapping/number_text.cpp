@@ -1,1 +1,250 @@
-// Placeholder until this unit is written.
+#include "mapping/number_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "mapping/number_text_internal.h"
+
+namespace vantexer {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// 10^0 .. 10^22 are exact doubles, the range of the exact fast path below.
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// An exponent this large already puts any mantissa of a sane length beyond the double range;
+// clamping there keeps the sums below from overflowing.
+constexpr std::int64_t kExponentClamp = 1'000'000'000;
+
+}  // namespace
+
+std::string NumberFormatMessage(std::string_view text) {
+  std::string message;
+  message.reserve(text.size() + 40);
+  message += '\'';
+  message += text;
+  message += "' is not a valid floating point value";
+  return message;
+}
+
+NumberFormatError::NumberFormatError(std::string_view text)
+    : std::runtime_error(NumberFormatMessage(text)), text_(text) {}
+
+std::optional<double> TryParseNumber(std::string_view text) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  const char* const mantissa_begin = p;
+
+  // Up to 19 significant digits fit a 64-bit integer exactly.
+  std::uint64_t mantissa = 0;
+  int significant = 0;         // digits after the leading zeros
+  std::int64_t scale = 0;      // decimal exponent still to apply to `mantissa`
+  std::int64_t magnitude = 0;  // the value lies in [10^(magnitude-1), 10^magnitude)
+  bool any_digit = false;
+  bool exact = true;
+
+  auto take_digit = [&](char c, bool fraction) {
+    any_digit = true;
+    const auto d = static_cast<unsigned>(c - '0');
+    if (significant == 0 && d == 0) {
+      if (fraction) {
+        --scale;
+        --magnitude;
+      }
+      return;
+    }
+    if (significant < 19) {
+      mantissa = mantissa * 10 + d;
+      if (fraction) --scale;
+    } else {
+      if (d != 0) exact = false;
+      if (!fraction) ++scale;
+    }
+    if (!fraction) ++magnitude;
+    ++significant;
+  };
+
+  while (p != end && IsDigit(*p)) take_digit(*p++, false);
+  bool point = false;
+  if (p != end && *p == '.') {
+    point = true;
+    ++p;
+    while (p != end && IsDigit(*p)) take_digit(*p++, true);
+  }
+  if (!any_digit && !point) return std::nullopt;  // "", "+", "-", "e5"
+  const char* const mantissa_end = p;
+
+  std::int64_t exponent = 0;
+  bool exponent_digits = false;
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool exponent_negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+      exponent_negative = *p == '-';
+      ++p;
+    }
+    while (p != end && IsDigit(*p)) {
+      exponent_digits = true;
+      if (exponent < kExponentClamp) exponent = exponent * 10 + (*p - '0');
+      ++p;
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (p != end) return std::nullopt;
+
+  // A lone "." and digits that are all zeros read as zero, whatever the exponent says.
+  if (significant == 0) return negative ? -0.0 : 0.0;
+  // An exponent mark without digits adds nothing.
+  if (!exponent_digits) exponent = 0;
+
+  const std::int64_t total_scale = scale + exponent;
+  if (exact && mantissa <= (std::uint64_t{1} << 53) && total_scale >= -22 && total_scale <= 22) {
+    // Both operands are exact, so one multiplication or division rounds correctly.
+    auto value = static_cast<double>(mantissa);
+    if (total_scale >= 0) {
+      value *= kExactPowersOfTen[static_cast<std::size_t>(total_scale)];
+    } else {
+      value /= kExactPowersOfTen[static_cast<std::size_t>(-total_scale)];
+    }
+    return negative ? -value : value;
+  }
+
+  // The general case: std::from_chars rounds correctly and ignores the locale. The text handed
+  // over is already known to be a plain decimal, so its laxer grammar (inf, nan) never applies.
+  double value = 0;
+  const char* const convert_end = exponent_digits ? end : mantissa_end;
+  const auto result = std::from_chars(mantissa_begin, convert_end, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // from_chars reports both ends of the range; the order of magnitude tells which.
+    if (magnitude + exponent > 0) return std::nullopt;  // beyond the largest double
+    value = 0;                                          // below the smallest denormal
+  } else if (result.ec != std::errc() || result.ptr != convert_end) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+double ParseNumber(std::string_view text) {
+  if (const auto value = TryParseNumber(text)) return *value;
+  throw NumberFormatError(text);
+}
+
+namespace internal {
+
+std::size_t FormatUVInto(double value, char* out) {
+  const double magnitude = std::fabs(value);
+  const double scaled = magnitude * 1e6;
+  // Below 4e15 the scaled value and its integer neighbours are exact doubles. The fused
+  // multiply-add gives the exact distance to the half-way point with one rounding, so its sign
+  // is exact. Taking the value to 18 significant digits first moves it by at most
+  // 5e-18 * scaled; when the distance is well beyond that, the plain rounding is the answer.
+  // NaN fails the first test and goes the general way.
+  if (scaled < 4e15) {
+    const double whole = std::floor(scaled);
+    const double beyond_half = std::fma(magnitude, 1e6, -(whole + 0.5));
+    if (std::fabs(beyond_half) > scaled * 1e-16) {
+      const auto rounded = static_cast<std::uint64_t>(whole) + (beyond_half > 0 ? 1 : 0);
+      char* o = out;
+      if (std::signbit(value) && rounded != 0) *o++ = '-';
+      o = std::to_chars(o, o + 20, rounded / 1000000).ptr;
+      *o++ = '.';
+      auto fraction = static_cast<unsigned>(rounded % 1000000);
+      for (int i = 6; i > 0; --i) {
+        o[i - 1] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+      }
+      return static_cast<std::size_t>(o + 6 - out);
+    }
+  }
+  return FormatUVSlow(value, out);
+}
+
+std::size_t FormatUVSlow(double value, char* out) {
+  // Infinite and NaN values have no place in a model script: an infinity is written as the
+  // largest finite double of its sign (which reads back as a number) and NaN as 0.
+  if (std::isnan(value)) value = 0;
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
+  const bool negative = std::signbit(value);
+
+  // 18 significant digits: "d.ddddddddddddddddde+x".
+  char sci[40];
+  const char* const sci_end =
+      std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 17).ptr;
+  char digits[18];
+  digits[0] = sci[0];
+  std::memcpy(digits + 1, sci + 2, 17);
+  int exponent = 0;
+  std::from_chars(sci + 21, sci_end, exponent);
+  if (sci[20] == '-') exponent = -exponent;
+
+  // Fixed layout: a spare digit for a carry, the integer digits 10^top .. 10^0, then six
+  // decimals. Values of 1e18 and more simply get zeros after their 18 digits, so any finite
+  // double is written in full (at most 309 integer digits).
+  const int top = exponent > 0 ? exponent : 0;
+  const int width = 1 + (top + 1) + 6;
+  char fixed[kFormatUVMaxLength];
+  std::memset(fixed, '0', static_cast<std::size_t>(width));
+  for (int i = 0; i < 18; ++i) {
+    const int index = 1 + top - (exponent - i);
+    if (index >= width) {
+      // Only the digit at 10^-7 decides, half away from zero.
+      if (index == width && digits[i] >= '5') {
+        int carry = width - 1;
+        while (fixed[carry] == '9') fixed[carry--] = '0';
+        ++fixed[carry];
+      }
+      break;
+    }
+    fixed[index] = digits[i];
+  }
+
+  char* o = out;
+  bool nonzero = false;
+  for (int i = 0; i < width; ++i) nonzero = nonzero || fixed[i] != '0';
+  if (negative && nonzero) *o++ = '-';
+  int first = 0;
+  while (first < top + 1 && fixed[first] == '0') ++first;
+  for (int i = first; i <= top + 1; ++i) *o++ = fixed[i];
+  *o++ = '.';
+  for (int i = top + 2; i < width; ++i) *o++ = fixed[i];
+  return static_cast<std::size_t>(o - out);
+}
+
+}  // namespace internal
+
+std::string FormatUV(double value) {
+  char buffer[internal::kFormatUVMaxLength];
+  return std::string(buffer, internal::FormatUVInto(value, buffer));
+}
+
+std::string_view Trim(std::string_view text) {
+  std::size_t b = 0;
+  std::size_t e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+  return text.substr(b, e - b);
+}
+
+std::string_view TrimRight(std::string_view text) {
+  std::size_t e = text.size();
+  while (e > 0 && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+  return text.substr(0, e);
+}
+
+}  // namespace vantexer

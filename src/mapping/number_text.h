@@ -19,6 +19,9 @@ class NumberFormatError : public std::runtime_error {
   std::string text_;
 };
 
+// "'<text>' is not a valid floating point value".
+std::string NumberFormatMessage(std::string_view text);
+
 // The one number grammar of the program, independent of the locale:
 // [+|-] digits [. digits] [(E|e) [+|-] digits], with at least one digit or the
 // "." after the sign (a lone "." reads 0, "2e" reads 2). No trimming: callers

@@ -1,0 +1,138 @@
+#include "mapping/file_system_ops.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace vantexer {
+
+// The file layer is the one place that talks to the operating system (POSIX): standard C++ has
+// no exclusive create, no flush to the disk and no way to keep a file's owner.
+
+FileSystemOps& FileSystemOps::Real() {
+  static FileSystemOps ops;
+  return ops;
+}
+
+bool FileSystemOps::ReadFile(const std::string& path, std::string& bytes) {
+  // Non-blocking, so that a pipe with no writer is refused instead of waited for.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  bytes.clear();
+  // The size is a hint: the file may still grow or shrink while it is read.
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      bytes.clear();
+      return false;
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(filled);
+  return true;
+}
+
+std::string FileSystemOps::ResolveLinks(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return path;
+  const auto target = std::filesystem::canonical(path, ec);
+  return ec ? path : target.string();
+}
+
+bool FileSystemOps::Exists(const std::string& path, bool* regular) {
+  struct stat st {};
+  const bool found = ::stat(path.c_str(), &st) == 0;
+  if (regular) *regular = found && S_ISREG(st.st_mode);
+  if (found) return true;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool FileSystemOps::GetAttributes(const std::string& path, FileAttributes& attributes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  attributes.mode = static_cast<unsigned>(st.st_mode & 07777);
+  attributes.owner = static_cast<unsigned>(st.st_uid);
+  attributes.group = static_cast<unsigned>(st.st_gid);
+  return true;
+}
+
+int FileSystemOps::CreateNew(const std::string& path, bool private_access) {
+  const mode_t mode = private_access ? 0600 : 0666;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int FileSystemOps::OpenExisting(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool FileSystemOps::Write(int file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(file, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool FileSystemOps::Finish(int file, const FileAttributes* attributes) {
+  if (attributes) {
+    // Best effort: some file systems keep no owner or permission bits, and only the superuser
+    // may give a file away. The content matters more than these.
+    struct stat st {};
+    if (::fstat(file, &st) == 0 &&
+        (st.st_uid != attributes->owner || st.st_gid != attributes->group)) {
+      [[maybe_unused]] const int ignored = ::fchown(file, static_cast<uid_t>(attributes->owner),
+                                                    static_cast<gid_t>(attributes->group));
+    }
+    [[maybe_unused]] const int ignored = ::fchmod(file, static_cast<mode_t>(attributes->mode));
+  }
+  struct stat st {};
+  // Pipes and terminals cannot be flushed to a disk; that is no failure.
+  const bool synced = ::fstat(file, &st) != 0 || !S_ISREG(st.st_mode) || ::fsync(file) == 0;
+  const bool closed = ::close(file) == 0;
+  return synced && closed;
+}
+
+void FileSystemOps::Abandon(int file) { ::close(file); }
+
+bool FileSystemOps::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool FileSystemOps::Rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void FileSystemOps::SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace vantexer

@@ -1,0 +1,62 @@
+#ifndef VANTEXER_MAPPING_FILE_SYSTEM_OPS_H_
+#define VANTEXER_MAPPING_FILE_SYSTEM_OPS_H_
+
+#include <string>
+#include <string_view>
+
+namespace vantexer {
+
+// Who may do what with a file, copied from a model script to the file that replaces it.
+struct FileAttributes {
+  unsigned mode = 0;  // permission bits
+  unsigned owner = 0;
+  unsigned group = 0;
+};
+
+// The disk operations behind reading and rewriting model scripts, one call per step, so that a
+// test can make any step fail (or watch the disk between steps). The default implementation
+// works on the real disk; every operation reports failure by its result, never by throwing.
+class FileSystemOps {
+ public:
+  virtual ~FileSystemOps() = default;
+
+  // The one shared instance that works on the real disk.
+  static FileSystemOps& Real();
+
+  // Reads the whole regular file at `path` into `bytes`. False if it cannot be opened or read,
+  // or is not a regular file (a folder, a pipe, a device).
+  virtual bool ReadFile(const std::string& path, std::string& bytes);
+  // The file that `path` leads to through symbolic links (`path` itself when it is none, or
+  // when the links cannot be followed).
+  virtual std::string ResolveLinks(const std::string& path);
+  // True iff something exists at `path` (a dangling link counts); `regular` tells whether it is
+  // a regular file (after links are followed).
+  virtual bool Exists(const std::string& path, bool* regular = nullptr);
+  virtual bool GetAttributes(const std::string& path, FileAttributes& attributes);
+
+  // Creates the file `path`, which must not exist yet, for writing; `private_access` makes it
+  // readable by its owner only (until Finish copies other attributes), otherwise it gets the
+  // usual access for new files. Returns a handle, or -1.
+  virtual int CreateNew(const std::string& path, bool private_access);
+  // Opens the existing file `path` (a device or a pipe) for writing, emptying it; -1 on failure.
+  virtual int OpenExisting(const std::string& path);
+  // Writes all of `bytes` to the file; false on any failure, a full disk included.
+  virtual bool Write(int file, std::string_view bytes);
+  // Gives the file `attributes` (when not null, as far as allowed), makes sure its content is
+  // on the disk and closes it. False if the content may not have reached the disk. The handle
+  // is closed whatever the result.
+  virtual bool Finish(int file, const FileAttributes* attributes);
+  // Closes a file after a failure.
+  virtual void Abandon(int file);
+
+  // Removes a file (never a folder).
+  virtual bool Remove(const std::string& path);
+  // Renames a file within its folder, replacing a file of the new name.
+  virtual bool Rename(const std::string& from, const std::string& to);
+  // Makes the renames in `folder` durable, as far as the system allows.
+  virtual void SyncFolder(const std::string& folder);
+};
+
+}  // namespace vantexer
+
+#endif  // VANTEXER_MAPPING_FILE_SYSTEM_OPS_H_

@@ -1,0 +1,57 @@
+#ifndef VANTEXER_MAPPING_MODEL_LINE_H_
+#define VANTEXER_MAPPING_MODEL_LINE_H_
+
+#include <string>
+#include <string_view>
+
+namespace vantexer::internal {
+
+// How MapUV reads the lines of a model script. Views returned here point into the line or into
+// the caller's scratch string, and stay valid until either changes.
+
+enum class LineKind { kOther, kVertex, kPoint, kSectionBegin, kSectionEnd };
+
+struct LineHead {
+  LineKind kind = LineKind::kOther;
+  // What follows the keyword, trimmed. Words in it are separated by spaces or tabs and it holds
+  // no other byte below 32 (it is the cleaned text, or raw text that cleaning would only change
+  // by turning tabs into spaces). Only set for the four kinds other than kOther.
+  std::string_view rest;
+  // False when the six bytes after the indentation hold a byte that cleaning drops ("ver" 0x01
+  // "tex"): a vertex or point keyword is then not those six bytes of the raw line.
+  bool keyword_intact = true;
+};
+
+// The keyword of the cleaned line and the rest after it.
+LineHead ReadLineHead(std::string_view line, std::string& scratch);
+
+// Takes the first word of `text` (a run of bytes above 32 after skipping bytes of 32 and
+// below) and leaves `text` holding what follows it. An empty view when no word is left.
+std::string_view NextWord(std::string_view& text);
+
+// The text that the rewrite would read as the first number of a line whose keyword is not
+// intact: the first word after the line's first six bytes past its indentation.
+std::string BrokenKeywordField(std::string_view line);
+
+// The five pieces of a rewritten line. Pieces marked "raw-clean" still hold tabs that must be
+// written as spaces (AppendCleaned does that); no other byte below 32 is left in them.
+struct RewritePieces {
+  std::string_view prefix;  // raw: indentation and keyword
+  // Raw-clean. A vertex line keeps the spacing between keyword and numbers; a point line has no
+  // coordinate text of its own and is written as a space before each field.
+  std::string_view coordinates;
+  bool spaced_fields = false;
+  std::string_view prelight;   // raw-clean, without its leading space; empty if none
+  std::string_view comment;    // after the "#" (raw for a vertex, raw-clean for a point)
+  std::string_view fields[3];  // the three number fields, empty where one is missing
+};
+
+// The pieces of a vertex line. The line must hold "v" or "V" followed by five more bytes before
+// its first "#" (the first pass makes sure of that).
+RewritePieces SplitVertexLine(std::string_view line, std::string& scratch);
+// The pieces of a point line. The line must hold "#p" or "#P" followed by four more bytes.
+RewritePieces SplitPointLine(std::string_view line, std::string& scratch);
+
+}  // namespace vantexer::internal
+
+#endif  // VANTEXER_MAPPING_MODEL_LINE_H_
