@@ -28,16 +28,41 @@ struct OuterElements {
 };
 
 // One order's row of the decomposition table: the element that is the sine
-// of the middle angle, which axis that angle turns about, and the elements of
-// the two outer angles (the middle axis's entry is unused).
+// of the middle angle, the axes of the order's three factors, and the
+// elements of the two outer angles (the middle axis's entry is unused).
 struct Decomposition {
   float sine = 0;
-  Axis middle = kAxisX;
+  Axis first = kAxisX;
+  Axis middle = kAxisY;
+  Axis third = kAxisZ;
   std::array<OuterElements, 3> outer;
 };
 
-bool Decompose(const Decomposition& row, float& X, float& Y, float& Z, float& X2, float& Y2,
-               float& Z2) {
+// Below this |cos| of the middle angle the outer elements are mostly rounding
+// residue (about 3e-7 in a matrix of floats), and their arc tangents no
+// longer fit together: near gimbal lock the first angle is taken from the
+// third instead.
+constexpr double kNearLock = 1e-3;
+// An outer pair this small is residue alone: the orientation is in gimbal
+// lock, where only the first and third angles together are fixed.
+constexpr double kLockResidue = 1e-6;
+
+// The first angle that, with `third`, reproduces the orientation: for
+// R = R_A(a) R_B(b) R_C(c), R * R_C(-c) * e_B = R_A(a) * e_B, which is
+// cos(a) e_B + sin(a) (e_A x e_B) whatever b is. R is the transpose of M.
+double FirstAngleForThird(const Matrix4& M, const Decomposition& row, double third) {
+  // sigma = +1 when A, B, C run X, Y, Z cyclically, so that e_A x e_B = e_C.
+  const double sigma = (row.middle + 3 - row.first) % 3 == 1 ? 1.0 : -1.0;
+  const auto r = [&M](std::size_t i, std::size_t j) { return Wide(M[j][i]); };
+  const double c = std::cos(third), s = std::sin(third);
+  const double u_b = c * r(row.middle, row.middle) + sigma * s * r(row.middle, row.first);
+  const double u_c = c * r(row.third, row.middle) + sigma * s * r(row.third, row.first);
+  const double a = std::atan2(sigma * u_c, u_b);
+  return a <= -kPi ? a + 2 * kPi : a;
+}
+
+bool Decompose(const Matrix4& M, const Decomposition& row, float& X, float& Y, float& Z, float& X2,
+               float& Y2, float& Z2) {
   const float v = std::isnan(row.sine) ? -1.0f : std::fmin(1.0f, std::fmax(-1.0f, row.sine));
   const float m1 = Held(std::atan2(Wide(v), std::sqrt(1.0 - Wide(v) * Wide(v))));
   const float m2 = Held(kPi - Wide(m1));
@@ -58,14 +83,24 @@ bool Decompose(const Decomposition& row, float& X, float& Y, float& Z, float& X2
       second[axis] = Held(std::atan2(n / -k, d / -k));
     }
   }
-
   std::array<float*, 3> chosen = {&X, &Y, &Z};
   std::array<float*, 3> other = {&X2, &Y2, &Z2};
   const float hint = Held(Wide(*chosen[row.middle]) * Wide(kDegreesToRadians));
   const float d1 = std::fabs(AngleDifference(hint, m1));
   const float d2 = std::fabs(AngleDifference(hint, m2));
-  const std::array<float, 3>& near = d1 > d2 ? second : first;
-  const std::array<float, 3>& far = d1 > d2 ? first : second;
+  std::array<float, 3>& near = d1 > d2 ? second : first;
+  std::array<float, 3>& far = d1 > d2 ? first : second;
+
+  if (std::fabs(k) < kNearLock) {
+    const OuterElements& t = row.outer[row.third];
+    if (std::hypot(Wide(t.n), Wide(t.d)) < kLockResidue) {
+      near[row.third] = 0;
+      far[row.third] = Held(kPi);
+    }
+    near[row.first] = Held(FirstAngleForThird(M, row, Wide(near[row.third])));
+    far[row.first] = Held(FirstAngleForThird(M, row, Wide(far[row.third])));
+  }
+
   for (std::size_t axis = 0; axis < 3; ++axis) {
     *chosen[axis] = Held(Wide(near[axis]) * Wide(kRadiansToDegrees));
     *other[axis] = Held(Wide(far[axis]) * Wide(kRadiansToDegrees));
@@ -77,50 +112,50 @@ bool Decompose(const Decomposition& row, float& X, float& Y, float& Z, float& X2
 
 bool EulerFromMatrixPYR(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
                         float& Z2) {
-  Decomposition row{M[2][0], kAxisY, {}};
+  Decomposition row{M[2][0], kAxisX, kAxisY, kAxisZ, {}};
   row.outer[kAxisX] = {-M[2][1], M[2][2]};
   row.outer[kAxisZ] = {-M[1][0], M[0][0]};
-  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+  return Decompose(M, row, X, Y, Z, X2, Y2, Z2);
 }
 
 bool EulerFromMatrixPRY(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
                         float& Z2) {
-  Decomposition row{-M[1][0], kAxisZ, {}};
+  Decomposition row{-M[1][0], kAxisX, kAxisZ, kAxisY, {}};
   row.outer[kAxisX] = {M[1][2], M[1][1]};
   row.outer[kAxisY] = {M[2][0], M[0][0]};
-  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+  return Decompose(M, row, X, Y, Z, X2, Y2, Z2);
 }
 
 bool EulerFromMatrixYPR(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
                         float& Z2) {
-  Decomposition row{-M[2][1], kAxisX, {}};
+  Decomposition row{-M[2][1], kAxisY, kAxisX, kAxisZ, {}};
   row.outer[kAxisY] = {M[2][0], M[2][2]};
   row.outer[kAxisZ] = {M[0][1], M[1][1]};
-  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+  return Decompose(M, row, X, Y, Z, X2, Y2, Z2);
 }
 
 bool EulerFromMatrixYRP(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
                         float& Z2) {
-  Decomposition row{M[0][1], kAxisZ, {}};
+  Decomposition row{M[0][1], kAxisY, kAxisZ, kAxisX, {}};
   row.outer[kAxisX] = {-M[2][1], M[1][1]};
   row.outer[kAxisY] = {-M[0][2], M[0][0]};
-  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+  return Decompose(M, row, X, Y, Z, X2, Y2, Z2);
 }
 
 bool EulerFromMatrixRPY(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
                         float& Z2) {
-  Decomposition row{M[1][2], kAxisX, {}};
+  Decomposition row{M[1][2], kAxisZ, kAxisX, kAxisY, {}};
   row.outer[kAxisY] = {-M[0][2], M[2][2]};
   row.outer[kAxisZ] = {-M[1][0], M[1][1]};
-  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+  return Decompose(M, row, X, Y, Z, X2, Y2, Z2);
 }
 
 bool EulerFromMatrixRYP(const Matrix4& M, float& X, float& Y, float& Z, float& X2, float& Y2,
                         float& Z2) {
-  Decomposition row{-M[0][2], kAxisY, {}};
+  Decomposition row{-M[0][2], kAxisZ, kAxisY, kAxisX, {}};
   row.outer[kAxisX] = {M[1][2], M[2][2]};
   row.outer[kAxisZ] = {M[0][1], M[0][0]};
-  return Decompose(row, X, Y, Z, X2, Y2, Z2);
+  return Decompose(M, row, X, Y, Z, X2, Y2, Z2);
 }
 
 bool EulerFromMatrix(Matrix4 M, float& X, float& Y, float& Z, float& X2, float& Y2, float& Z2,

@@ -20,8 +20,13 @@ namespace vantexer::calc {
 // Returns false and writes none of the six outputs iff Order is not 0..5.
 // All arithmetic is by IEEE rules: no input raises anything. A not-a-number
 // middle element reads as -1; other not-a-number elements give not-a-number
-// outer angles. At exact gimbal lock the outer angles come from the rounding
-// residues of the matrix, as they fall.
+// outer angles.
+//
+// Within about 0.06 degrees of gimbal lock (the middle angle near +-90) the
+// outer elements are mostly rounding residue, so there the first angle is
+// derived from the third, and the three angles still show the orientation.
+// In the lock itself, where only the first and third angles together are
+// fixed, the chosen solution's third angle is 0 and the other's 180.
 bool EulerFromMatrix(Matrix4 M, float& X, float& Y, float& Z, float& X2, float& Y2, float& Z2,
                      std::uint8_t Order);
 
