@@ -1,0 +1,397 @@
+#include "mapping/model_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace vantexer {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::set<std::string> FileNames(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+unsigned ModeOf(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+class TempFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(testing::TempDir()) /
+           ("vantexer-" + std::to_string(::getpid()) + "-" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+TEST(BackupName, ReplacesTheExtensionOfTheFileName) {
+  const struct {
+    const char* path;
+    const char* backup;
+  } kCases[] = {
+      {"model.rwx", "model.bak"},
+      {"model", "model.bak"},
+      {"my.models/scene", "my.models/scene.bak"},
+      {"/home/u/my.models/scene.RWX", "/home/u/my.models/scene.bak"},
+      {"a.b.c", "a.b.bak"},
+      {"model.", "model.bak"},
+      {"dir/.rwx", "dir/.bak"},
+      {"model.bak", "model.bak"},
+      {"./model", "./model.bak"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(BackupName(c.path), c.backup);
+  }
+}
+
+using ModelFile = TempFolder;
+
+TEST_F(ModelFile, LoadsAndSavesByTheLineRules) {
+  const struct {
+    std::string bytes;
+    std::string saved;
+  } kCases[] = {
+      {"a\nb", "a\r\nb\r\n"},  // LF breaks and no final break
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+      {"a\rb\r\nc\n", "a\r\nb\r\nc\r\n"},
+      {"\xef\xbb\xbf"
+       "modelbegin\n",
+       "\xef\xbb\xbf"
+       "modelbegin\r\n"},  // a byte order mark stays
+      {std::string("nul\0byte", 8), std::string("nul\0byte\r\n", 10)},
+      {"", ""},
+      {"\n", "\r\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    WriteBytes(Path("in.rwx"), c.bytes);
+    const LineList lines = LoadLines(Path("in.rwx"));
+    SaveLines(Path("out.rwx"), lines);
+    EXPECT_EQ(ReadBytes(Path("out.rwx")), c.saved);
+  }
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"in.rwx", "out.rwx"}));
+}
+
+TEST_F(ModelFile, LoadRefusesWhatIsNoReadableFile) {
+  fs::create_directory(Path("folder.rwx"));
+  ::mkfifo(Path("pipe.rwx").c_str(), 0600);
+  for (const std::string name : {"missing.rwx", "folder.rwx", "pipe.rwx"}) {
+    SCOPED_TRACE(name);
+    try {
+      LoadLines(Path(name));
+      FAIL() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open file " + Path(name));
+    }
+  }
+}
+
+TEST_F(ModelFile, SaveKeepsTheModeOfAFileItReplacesAndWritesToDevices) {
+  WriteBytes(Path("out.rwx"), "old");
+  fs::permissions(Path("out.rwx"), fs::perms(0640));
+  SaveLines(Path("out.rwx"), LineList{"new"});
+  EXPECT_EQ(ReadBytes(Path("out.rwx")), "new\r\n");
+  EXPECT_EQ(ModeOf(Path("out.rwx")), 0640u);
+  SaveLines("/dev/null", LineList{"gone"});  // replaced by renaming, it would be lost
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  try {
+    SaveLines(Path("no/such/folder.rwx"), LineList{"x"});
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + Path("no/such/folder.rwx"));
+  }
+}
+
+MapParameters Front() { return MapParameters{}; }
+
+const char kModel[] = "modelbegin\nvertex 0 0 0\nvertex 2 4 0 #2\nmodelend";
+const char kMapped[] =
+    "modelbegin\r\nvertex 0 0 0 uv 0.000000 1.000000\r\n"
+    "vertex 2 4 0 uv 1.000000 0.000000 #2\r\nmodelend\r\n";
+
+TEST_F(ModelFile, RewriteKeepsTheOldFileAsBackup) {
+  WriteBytes(Path("model.rwx"), kModel);
+  WriteBytes(Path("model.bak"), "an older backup");
+  fs::permissions(Path("model.rwx"), fs::perms(0604));
+  TkvVantexer mapper;
+  LineList in, out;
+  RewriteModelScript(Path("model.rwx"), mapper, in, out, Front());
+  EXPECT_EQ(ReadBytes(Path("model.rwx")), kMapped);
+  EXPECT_EQ(ReadBytes(Path("model.bak")), kModel);
+  EXPECT_EQ(ModeOf(Path("model.rwx")), 0604u);
+  EXPECT_TRUE(in.empty());
+  EXPECT_TRUE(out.empty());
+
+  // After a second run the backup holds the output of the first.
+  MapParameters inverted = Front();
+  inverted.InvertU = true;
+  RewriteModelScript(Path("model.rwx"), mapper, in, out, inverted);
+  EXPECT_EQ(ReadBytes(Path("model.bak")), kMapped);
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx", "model.bak"}));
+}
+
+TEST_F(ModelFile, RewriteOfAReadOnlyModelKeepsItReadOnly) {
+  WriteBytes(Path("model"), kModel);
+  fs::permissions(Path("model"), fs::perms(0444));
+  TkvVantexer mapper;
+  LineList in, out;
+  RewriteModelScript(Path("model"), mapper, in, out, Front());
+  EXPECT_EQ(ReadBytes(Path("model")), kMapped);
+  EXPECT_EQ(ReadBytes(Path("model.bak")), kModel);
+  EXPECT_EQ(ModeOf(Path("model")), 0444u);
+}
+
+TEST_F(ModelFile, FailuresBeforeTheSaveChangeNothing) {
+  WriteBytes(Path("model.rwx"), "vertex 1 two 3\n");
+  WriteBytes(Path("model.bak"), "backup");
+  TkvVantexer mapper;
+  LineList in, out;
+  MapParameters remove = Front();
+  remove.DeleteUV = true;
+  EXPECT_THROW(RewriteModelScript(Path("model.rwx"), mapper, in, out, remove), MapLineError);
+  try {
+    RewriteModelScript(Path("gone.rwx"), mapper, in, out, Front());
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file " + Path("gone.rwx"));
+  }
+  EXPECT_EQ(ReadBytes(Path("model.rwx")), "vertex 1 two 3\n");
+  EXPECT_EQ(ReadBytes(Path("model.bak")), "backup");
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx", "model.bak"}));
+}
+
+TEST_F(ModelFile, RewriteRefusesWhenTheBackupCannotBeMade) {
+  // A model named like its own backup, and a backup name taken by a folder: replacing the
+  // model would lose it, so it stays as it is.
+  WriteBytes(Path("scene.bak"), kModel);
+  WriteBytes(Path("model.rwx"), kModel);
+  fs::create_directories(Path("model.bak/inside"));
+  TkvVantexer mapper;
+  LineList in, out;
+  for (const std::string name : {"scene.bak", "model.rwx"}) {
+    SCOPED_TRACE(name);
+    try {
+      RewriteModelScript(Path(name), mapper, in, out, Front());
+      FAIL() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file " + BackupName(Path(name)));
+    }
+    EXPECT_EQ(ReadBytes(Path(name)), kModel);
+  }
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"scene.bak", "model.rwx", "model.bak"}));
+}
+
+TEST_F(ModelFile, RewriteThroughALinkChangesTheFileItLeadsTo) {
+  fs::create_directory(Path("real"));
+  fs::create_directory(Path("links"));
+  WriteBytes(Path("real/tree.rwx"), kModel);
+  fs::create_symlink("../real/tree.rwx", Path("links/tree.rwx"));
+  TkvVantexer mapper;
+  LineList in, out;
+  RewriteModelScript(Path("links/tree.rwx"), mapper, in, out, Front());
+  EXPECT_TRUE(fs::is_symlink(Path("links/tree.rwx")));
+  EXPECT_EQ(ReadBytes(Path("links/tree.rwx")), kMapped);
+  EXPECT_EQ(ReadBytes(Path("real/tree.bak")), kModel);
+  EXPECT_EQ(FileNames(Path("links")), (std::set<std::string>{"tree.rwx"}));
+}
+
+TEST_F(ModelFile, RewriteInAReadOnlyFolderChangesNothing) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "running as root: permission bits do not stop writes here (the same failure "
+                    "is injected in FaultInjection.EveryStep)";
+  }
+  WriteBytes(Path("model.rwx"), kModel);
+  fs::permissions(dir_, fs::perms(0555));
+  TkvVantexer mapper;
+  LineList in, out;
+  try {
+    RewriteModelScript(Path("model.rwx"), mapper, in, out, Front());
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + Path("model.rwx"));
+  }
+  EXPECT_EQ(ReadBytes(Path("model.rwx")), kModel);
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx"}));
+}
+
+// The real disk with one step made to fail, and a look at the folder before every step that
+// changes it.
+class FaultyOps : public FileSystemOps {
+ public:
+  enum class Step {
+    kNone,
+    kCreate,
+    kWrite,
+    kFinish,
+    kRemoveBackup,
+    kRenameToBackup,
+    kRenameIntoPlace,
+    kRenameIntoPlaceAndBack,
+  };
+  Step fail = Step::kNone;
+  std::size_t disk_room = std::numeric_limits<std::size_t>::max();
+  std::function<void()> before_change;
+
+  int CreateNew(const std::string& path, bool private_access) override {
+    Watch();
+    if (fail == Step::kCreate) return -1;
+    return FileSystemOps::CreateNew(path, private_access);
+  }
+  bool Write(int file, std::string_view bytes) override {
+    Watch();
+    if (fail == Step::kWrite) {
+      // The disk fills up part way: what fits is written, then the write fails.
+      const std::size_t fits = std::min(disk_room, bytes.size());
+      disk_room -= fits;
+      FileSystemOps::Write(file, bytes.substr(0, fits));
+      if (fits < bytes.size()) return false;
+      return true;
+    }
+    return FileSystemOps::Write(file, bytes);
+  }
+  bool Finish(int file, const FileAttributes* attributes) override {
+    Watch();
+    const bool done = FileSystemOps::Finish(file, attributes);
+    return fail == Step::kFinish ? false : done;
+  }
+  bool Remove(const std::string& path) override {
+    Watch();
+    if (fail == Step::kRemoveBackup && path.ends_with(".bak")) return false;
+    return FileSystemOps::Remove(path);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    Watch();
+    if (fail == Step::kRenameToBackup && to.ends_with(".bak")) return false;
+    if ((fail == Step::kRenameIntoPlace || fail == Step::kRenameIntoPlaceAndBack) &&
+        from.ends_with(".tmp")) {
+      return false;
+    }
+    if (fail == Step::kRenameIntoPlaceAndBack && from.ends_with(".bak")) return false;
+    return FileSystemOps::Rename(from, to);
+  }
+
+ private:
+  void Watch() {
+    if (before_change) before_change();
+  }
+};
+
+using FaultInjection = TempFolder;
+
+TEST_F(FaultInjection, EveryStep) {
+  using Step = FaultyOps::Step;
+  // A model large enough to take several chunks, so that a full disk strikes part way.
+  std::string model = "modelbegin\n";
+  for (int i = 0; i < 60000; ++i) model += "  vertex " + std::to_string(i % 97) + " 1 2 #n\n";
+  const struct {
+    const char* name;
+    Step step;
+    bool succeeds;
+    bool model_as_backup;  // the old model ends up as the backup (else under its own name)
+  } kCases[] = {
+      {"no fault", Step::kNone, true, true},
+      {"the temporary file cannot be made (read-only folder)", Step::kCreate, false, false},
+      {"the disk fills up", Step::kWrite, false, false},
+      {"the content does not reach the disk", Step::kFinish, false, false},
+      {"the old backup cannot be removed", Step::kRemoveBackup, true, true},
+      {"the model cannot become the backup", Step::kRenameToBackup, false, false},
+      {"the new file cannot take the model's name", Step::kRenameIntoPlace, false, false},
+      {"nor can the model go back", Step::kRenameIntoPlaceAndBack, false, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path("model.rwx");
+    WriteBytes(path, model);
+    WriteBytes(Path("model.bak"), "old backup");
+    FaultyOps ops;
+    ops.fail = c.step;
+    ops.disk_room = 1 << 20;
+    std::string expected_new;
+    {
+      TkvVantexer mapper;
+      LineList in = LoadLines(path), out;
+      mapper.MapUV(in, out, 0, 1, 0, 1, 0, 1, 0, 0, false, false, false, false, false, "");
+      expected_new = out.ToBytes();
+    }
+    // Were the program stopped at any step, the old model would be whole under its name or as
+    // the backup, and the model's name would hold nothing half-written.
+    int looks = 0;
+    ops.before_change = [&] {
+      ++looks;
+      const auto under_name = ReadBytes(path);
+      const auto as_backup = ReadBytes(Path("model.bak"));
+      EXPECT_TRUE(under_name == model || as_backup == model);
+      EXPECT_TRUE(!under_name || *under_name == model || *under_name == expected_new);
+    };
+    TkvVantexer mapper;
+    LineList in, out;
+    bool succeeded = true;
+    try {
+      RewriteModelScript(path, mapper, in, out, Front(), {}, ops);
+    } catch (const FileError& e) {
+      succeeded = false;
+      EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + Path("model."), 0), 0u)
+          << e.what();
+    }
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(succeeded, c.succeeds);
+    if (c.succeeds) {
+      EXPECT_EQ(ReadBytes(path), expected_new);
+    } else if (!c.model_as_backup) {
+      EXPECT_EQ(ReadBytes(path), model);
+    }
+    if (c.model_as_backup) {
+      EXPECT_EQ(ReadBytes(Path("model.bak")), model);
+    }
+    // No temporary file is left behind.
+    for (const auto& name : FileNames(dir_)) {
+      EXPECT_TRUE(name == "model.rwx" || name == "model.bak") << name;
+    }
+    fs::remove(path);
+    fs::remove(Path("model.bak"));
+  }
+}
+
+}  // namespace
+}  // namespace vantexer
