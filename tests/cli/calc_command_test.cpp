@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CliResult {
+  int exit_status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quoted(const std::string& argument) {
+  std::string quoted = "'";
+  for (char c : argument) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+// Runs the command-line program with `arguments`, capturing both streams.
+CliResult RunCli(const std::vector<std::string>& arguments) {
+  // Tests may run side by side: each run gets its own file for stderr.
+  std::string err_path = ::testing::TempDir() + "calc_command_test_XXXXXX";
+  const int fd = mkstemp(err_path.data());
+  if (fd < 0) {
+    ADD_FAILURE() << "cannot create " << err_path;
+    return {};
+  }
+  close(fd);
+  std::string command = Quoted(VANTEXER_CLI_PATH);
+  for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  command += " 2>" + Quoted(err_path);
+
+  CliResult run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return run;
+  }
+  char buffer[256];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err_file(err_path);
+  std::ostringstream err;
+  err << err_file.rdbuf();
+  run.err = err.str();
+  std::remove(err_path.c_str());
+  return run;
+}
+
+TEST(CalcCommandTest, ToAxisPrintsTheFourLabels) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string expected;
+  };
+  const std::vector<Row> rows = {
+      {{"calc", "to-axis", "0", "90", "0"}, "X = 0.0\nY = 1.0\nZ = 0.0\nA = 90.0\n"},
+      {{"calc", "to-axis", "0", "0", "0"}, "X = 0.0\nY = 1.0\nZ = 0.0\nA = 0.0\n"},
+      {{"calc", "to-axis", "90", "0", "0", "--order", "PYR"},
+       "X = 1.0\nY = 0.0\nZ = 0.0\nA = 90.0\n"},
+      // The order decides the orientation of the same three angles.
+      {{"calc", "to-axis", "90", "90", "0"}, "X = 0.57735\nY = 0.57735\nZ = 0.57735\nA = 120.0\n"},
+      {{"calc", "to-axis", "--order", "YPR", "90", "90", "0"},
+       "X = 0.57735\nY = 0.57735\nZ = -0.57735\nA = 120.0\n"},
+      // Negative angles, also in the forms of the number grammar, and blanks.
+      {{"calc", "to-axis", "-90", "-.0", " 0 "}, "X = -1.0\nY = 0.0\nZ = 0.0\nA = 90.0\n"},
+      {{"calc", "to-axis", "0", "-9E1", "+0"}, "X = 0.0\nY = -1.0\nZ = 0.0\nA = 90.0\n"},
+  };
+  for (const Row& row : rows) {
+    std::string trace;
+    for (const std::string& argument : row.arguments) trace += argument + " ";
+    SCOPED_TRACE(trace);
+    const CliResult run = RunCli(row.arguments);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, row.expected);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(CalcCommandTest, ToEulerPrintsTheTrackBarPositions) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string expected;
+  };
+  const std::vector<Row> rows = {
+      {{"calc", "to-euler", "0", "1", "0", "90"}, "0 900 0\n"},
+      {{"calc", "to-euler", "0", "1", "0", "-90"}, "0 2700 0\n"},
+      {{"calc", "to-euler", "0", "2", "0", "90"}, "0 900 0\n"},
+      {{"calc", "to-euler", "0", "0", "0", "45"}, "0 0 0\n"},
+      {{"calc", "to-euler", "1", "0", "0", "-.5"}, "3595 0 0\n"},
+      {{"calc", "to-euler", "1", "0", "0", "90", "--order", "RYP"}, "900 0 0\n"},
+      {{"calc", "to-euler", "--order=YRP", "0", "0", "1", "12.34"}, "0 0 123\n"},
+  };
+  for (const Row& row : rows) {
+    std::string trace;
+    for (const std::string& argument : row.arguments) trace += argument + " ";
+    SCOPED_TRACE(trace);
+    const CliResult run = RunCli(row.arguments);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, row.expected);
+  }
+}
+
+TEST(CalcCommandTest, BadInputIsAUsageError) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string message;  // expected within stderr
+  };
+  const std::vector<Row> rows = {
+      {{"calc", "to-euler", "0", "abc", "0", "90"}, "'abc' is not a valid floating point value"},
+      {{"calc", "to-axis", "1,5", "0", "0"}, "'1,5' is not a valid floating point value"},
+      {{"calc", "to-axis", "0", "", "0"}, "'' is not a valid floating point value"},
+      {{"calc", "to-euler", "0", "1", "0"}, "4 numbers"},
+      {{"calc", "to-axis", "0", "1", "0", "4"}, "3 numbers"},
+      {{"calc", "to-axis", "0", "0", "0", "--order", "XYZ"}, "XYZ"},
+      {{"calc", "to-axis", "0", "0", "0", "--order", "pyr"}, "pyr"},
+      {{"calc"}, "subcommand"},
+  };
+  for (const Row& row : rows) {
+    std::string trace;
+    for (const std::string& argument : row.arguments) trace += argument + " ";
+    SCOPED_TRACE(trace);
+    const CliResult run = RunCli(row.arguments);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
