@@ -1,0 +1,67 @@
+#ifndef VANTEXER_APP_INI_FILE_H_
+#define VANTEXER_APP_INI_FILE_H_
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantexer {
+
+// A value could not be written; what() is "Unable to write to <path>".
+class IniWriteError : public std::runtime_error {
+ public:
+  explicit IniWriteError(const std::string& path);
+};
+
+// A settings file in the common INI layout: "[Section]" header lines, then
+// "key=value" lines. The file is read once when the object is made and
+// written whole on every WriteString, so each write reaches the disk at once.
+// Everything the program does not write (other sections, other keys,
+// comments, blank lines) stays as it was.
+class IniFile {
+ public:
+  // Values are read up to this many characters; the rest is dropped.
+  static constexpr std::size_t kMaxValueLength = 2047;
+
+  // Reads the file at `path`; a missing or unreadable file reads as empty.
+  // A file that exists but cannot be read is never written (WriteString
+  // throws), so its content cannot be lost.
+  explicit IniFile(std::string path);
+
+  const std::string& Path() const { return path_; }
+
+  // The value of `key` in `section`, both matched without regard to ASCII
+  // case; the first match counts. Blanks around the value are removed, then one
+  // pair of matching quotes ("..." or '...') around the whole value. Returns
+  // nullopt when the section or the key is missing.
+  std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
+
+  // Sets `key` in `section` to `value`: replaces the value where the key
+  // stands, or adds the key after the section's last entry, or adds the
+  // section at the end of the file. Line breaks inside `value` become blanks
+  // (they would split the entry). Then writes the whole file; when that
+  // fails, the file is put back as it was (as far as the disk allows), the
+  // object keeps its earlier content, and IniWriteError is thrown.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+  // The file's content as this object holds it.
+  std::string Text() const;
+
+ private:
+  // Index of the header line of `section`, or npos.
+  std::size_t FindSection(std::string_view section) const;
+  static bool ReadFile(const std::string& path, std::string& text);
+  static bool WriteFile(const std::string& path, const std::string& text);
+
+  std::string path_;
+  std::vector<std::string> lines_;
+  std::string line_break_ = "\n";
+  bool unreadable_ = false;
+};
+
+}  // namespace vantexer
+
+#endif  // VANTEXER_APP_INI_FILE_H_

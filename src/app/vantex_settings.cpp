@@ -1,0 +1,200 @@
+#include "app/vantex_settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/number_patterns.h"
+#include "calc/untCalc1.h"
+#include "mapping/number_text.h"
+
+namespace vantexer {
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string FileNamePart(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderPart(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+class SettingsReader {
+ public:
+  explicit SettingsReader(const IniFile& file) : file_(file) {}
+
+  std::string Text(std::string_view key, const std::string& fallback) const {
+    return file_.ReadString(kSettingsSection, key).value_or(fallback);
+  }
+  std::int32_t Integer(std::string_view key, std::int32_t fallback) const {
+    const auto text = file_.ReadString(kSettingsSection, key);
+    return text ? ParseSettingsInteger(*text).value_or(fallback) : fallback;
+  }
+  bool Boolean(std::string_view key, bool fallback) const {
+    const auto text = file_.ReadString(kSettingsSection, key);
+    return text ? ParseSettingsBoolean(*text).value_or(fallback) : fallback;
+  }
+  int TrackBar(std::string_view key) const {
+    const auto text = file_.ReadString(kSettingsSection, key);
+    return TrackBarPositionFromDegrees(text ? ParseSettingsReal(*text).value_or(0.0) : 0.0);
+  }
+
+ private:
+  const IniFile& file_;
+};
+
+}  // namespace
+
+std::optional<std::int32_t> ParseSettingsInteger(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  bool hex = false;
+  if (!text.empty() && text.front() == '$') {
+    hex = true;
+    text.remove_prefix(1);
+  } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    hex = true;
+    text.remove_prefix(2);
+  }
+  if (text.empty()) return std::nullopt;
+
+  std::int64_t value = 0;
+  if (hex) {
+    if (text.size() > 8) return std::nullopt;
+    for (char c : text) {
+      const int digit = HexDigit(c);
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + digit;
+    }
+    // Eight hex digits are a 32-bit pattern: "$FFFFFFFF" is -1.
+    auto bits = static_cast<std::uint32_t>(value);
+    if (negative) bits = 0u - bits;
+    return static_cast<std::int32_t>(bits);
+  }
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > std::int64_t{1} << 31) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+std::optional<bool> ParseSettingsBoolean(std::string_view text) {
+  const auto value = ParseSettingsInteger(text);
+  if (!value) return std::nullopt;
+  return *value != 0;
+}
+
+std::optional<double> ParseSettingsReal(std::string_view text) { return TryParseNumber(text); }
+
+int TrackBarPositionFromDegrees(double degrees) {
+  const auto tenths = static_cast<float>(degrees * 10);
+  // Clamped before the conversion: a huge value held as a float is infinite.
+  if (!(tenths > 0.0f)) return 0;
+  if (tenths >= 3600.0f) return 3600;
+  return static_cast<int>(std::nearbyint(tenths));
+}
+
+std::string TrackBarDegreesText(int position) {
+  return calc::FormatShortestGeneral(static_cast<double>(position) / 10);
+}
+
+VantexSettings ReadVantexSettings(const IniFile& file, const std::string& program_folder) {
+  const SettingsReader read(file);
+  VantexSettings s;
+  const VantexSettings defaults;
+  s.WorkDir = read.Text("WorkDir", program_folder);
+  s.Method = calc::IntMax(calc::IntMin(read.Integer("Method", defaults.Method), 6), 0);
+  s.RotOrder = calc::IntMax(calc::IntMin(read.Integer("RotOrder", defaults.RotOrder), 5), 0);
+  s.LockRotOrder = read.Boolean("LockRotOrder", defaults.LockRotOrder);
+  s.MethodSyncCalc = read.Boolean("MethodSyncCalc", defaults.MethodSyncCalc);
+  s.TbX = read.TrackBar("TbX");
+  s.TbY = read.TrackBar("TbY");
+  s.TbZ = read.TrackBar("TbZ");
+  s.DelUV = read.Boolean("DelUV", defaults.DelUV);
+  s.SwapUV = read.Boolean("SwapUV", defaults.SwapUV);
+  s.InvU = read.Boolean("InvU", defaults.InvU);
+  s.InvV = read.Boolean("InvV", defaults.InvV);
+  s.UsePoint = read.Boolean("UsePoint", defaults.UsePoint);
+  s.MinU = read.Text("MinU", defaults.MinU);
+  s.MaxU = read.Text("MaxU", defaults.MaxU);
+  s.MinV = read.Text("MinV", defaults.MinV);
+  s.MaxV = read.Text("MaxV", defaults.MaxV);
+  s.AaX = read.Text("AaX", defaults.AaX);
+  s.AaY = read.Text("AaY", defaults.AaY);
+  s.AaZ = read.Text("AaZ", defaults.AaZ);
+  s.AaA = read.Text("AaA", defaults.AaA);
+  s.CubeAxes = read.Boolean("CubeAxes", defaults.CubeAxes);
+  s.SceneAxes = read.Boolean("SceneAxes", defaults.SceneAxes);
+  s.Perspective = read.Boolean("Perspective", defaults.Perspective);
+  s.UseNamedSection = read.Boolean("UseNamedSection", defaults.UseNamedSection);
+  s.NamedSection = read.Text("NamedSection", defaults.NamedSection);
+  return s;
+}
+
+void WriteVantexSettings(IniFile& file, const VantexSettings& s) {
+  const auto text = [&file](std::string_view key, std::string_view value) {
+    file.WriteString(kSettingsSection, key, value);
+  };
+  const auto trimmed = [&text](std::string_view key, std::string_view value) {
+    text(key, Trim(value));
+  };
+  const auto integer = [&text](std::string_view key, int value) {
+    text(key, std::to_string(value));
+  };
+  const auto boolean = [&text](std::string_view key, bool value) { text(key, value ? "1" : "0"); };
+
+  text("WorkDir", s.WorkDir);
+  integer("Method", s.Method);
+  integer("RotOrder", s.RotOrder);
+  boolean("LockRotOrder", s.LockRotOrder);
+  boolean("MethodSyncCalc", s.MethodSyncCalc);
+  boolean("DelUV", s.DelUV);
+  boolean("SwapUV", s.SwapUV);
+  boolean("InvU", s.InvU);
+  boolean("InvV", s.InvV);
+  boolean("UsePoint", s.UsePoint);
+  trimmed("MinU", s.MinU);
+  trimmed("MaxU", s.MaxU);
+  trimmed("MinV", s.MinV);
+  trimmed("MaxV", s.MaxV);
+  trimmed("AaX", s.AaX);
+  trimmed("AaY", s.AaY);
+  trimmed("AaZ", s.AaZ);
+  trimmed("AaA", s.AaA);
+  text("TbX", TrackBarDegreesText(s.TbX));
+  text("TbY", TrackBarDegreesText(s.TbY));
+  text("TbZ", TrackBarDegreesText(s.TbZ));
+  boolean("CubeAxes", s.CubeAxes);
+  boolean("SceneAxes", s.SceneAxes);
+  boolean("Perspective", s.Perspective);
+  boolean("UseNamedSection", s.UseNamedSection);
+  trimmed("NamedSection", s.NamedSection);
+}
+
+std::string SettingsPathFor(const std::string& program_file, bool program_folder_writable,
+                            const std::string& config_folder) {
+  std::string name = FileNamePart(program_file);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.erase(dot);
+  name += ".ini";
+  if (program_folder_writable) return FolderPart(program_file) + name;
+  std::string folder = config_folder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder + name;
+}
+
+}  // namespace vantexer
