@@ -1,5 +1,287 @@
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "commands.h"
+#include "mapping/kvVantex.h"
+#include "mapping/line_text.h"
+#include "mapping/mapping_method.h"
+#include "mapping/model_file.h"
+#include "mapping/number_text.h"
 
 namespace vantexer::cli {
-void AddMapCommand(CLI::App&, int&) {}
+
+namespace {
+
+// The option values as typed; numbers go through the program's own parser, not CLI11's.
+struct MapOptions {
+  std::string method = "front";
+  std::string axis = "0,1,0";
+  std::string angle = "0";
+  std::string min_u = "0", max_u = "1", min_v = "0", max_v = "1";
+  bool invert_u = false, invert_v = false, swap_uv = false, delete_uv = false;
+  bool accept_point = false;
+  std::string section;
+  std::string output;
+  bool dry_run = false;
+  std::vector<std::string> files;
+};
+
+// The method names of the command line: the captions of the fixed methods in lower case, and
+// "axis" for Axis & Angle.
+std::vector<std::string> MethodNames() {
+  std::vector<std::string> names;
+  for (int m = 0; m < kMethodCount; ++m) {
+    if (m == kAxisAndAngleMethod) {
+      names.emplace_back("axis");
+      continue;
+    }
+    std::string name;
+    for (const char c : kMappingMethods[static_cast<std::size_t>(m)].caption) {
+      name += AsciiLower(c);
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+int MethodIndex(const std::string& name) {
+  const auto names = MethodNames();
+  for (std::size_t m = 0; m < names.size(); ++m) {
+    if (EqualsIgnoreCase(names[m], name)) return static_cast<int>(m);
+  }
+  return -1;
+}
+
+// Like a number box of the window: the trimmed text is read, or fails with its message.
+double ReadNumber(std::string_view text) { return ParseNumber(Trim(text)); }
+
+std::vector<std::string_view> SplitCommas(std::string_view text) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    parts.push_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) return parts;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+CLI::Validator NumberValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return TryParseNumber(Trim(text)) ? std::string() : NumberFormatMessage(Trim(text));
+      },
+      "");
+}
+
+CLI::Validator AxisValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const auto parts = SplitCommas(text);
+        if (parts.size() != 3) return "expected three numbers X,Y,Z, got '" + text + "'";
+        for (const auto part : parts) {
+          if (!TryParseNumber(Trim(part))) return NumberFormatMessage(Trim(part));
+        }
+        return {};
+      },
+      "");
+}
+
+std::string ShortNumber(double value) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// MapUV's arguments from the options, as the window's proceed command fills them.
+MapParameters Parameters(const MapOptions& o) {
+  MapParameters p;
+  p.SwapUV = o.swap_uv;
+  p.DeleteUV = o.delete_uv;
+  p.AcceptPoint = o.accept_point;
+  p.SectionName = std::string(Trim(o.section));
+  AxisAngleDeg rotation = kNoMethodAxisAngle;
+  if (o.delete_uv) {
+    p.MinU = p.MaxU = p.MinV = p.MaxV = 0;
+  } else {
+    p.MinU = ReadNumber(o.min_u);
+    p.MaxU = ReadNumber(o.max_u);
+    p.MinV = ReadNumber(o.min_v);
+    p.MaxV = ReadNumber(o.max_v);
+    p.InvertU = o.invert_u;
+    p.InvertV = o.invert_v;
+    const auto axis = SplitCommas(o.axis);
+    const AxisAngleDeg typed{ReadNumber(axis[0]), ReadNumber(axis[1]), ReadNumber(axis[2]),
+                             ReadNumber(o.angle)};
+    rotation = MethodAxisAngle(MethodIndex(o.method), typed);
+  }
+  p.AxisX = rotation.AxisX;
+  p.AxisY = rotation.AxisY;
+  p.AxisZ = rotation.AxisZ;
+  p.AngleDeg = rotation.AngleDeg;
+  return p;
+}
+
+bool WriteToStandardOutput(const LineList& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
+        std::fwrite("\r\n", 1, 2, stdout) != 2) {
+      return false;
+    }
+  }
+  return std::fflush(stdout) == 0;
+}
+
+void ReportDryRun(const std::string& file, const MapSummary& s, bool delete_uv) {
+  std::string report = file + ": would rewrite " + std::to_string(s.vertex_lines) +
+                       " vertex lines and " + std::to_string(s.point_lines) + " point lines; " +
+                       std::to_string(s.unreadable_lines) + " unreadable; ";
+  if (s.bounds.Valid) {
+    report += "bounds x " + ShortNumber(s.bounds.MinX) + " to " + ShortNumber(s.bounds.MaxX) +
+              ", y " + ShortNumber(s.bounds.MinY) + " to " + ShortNumber(s.bounds.MaxY);
+  } else {
+    report += delete_uv ? "no bounds (delete mode)" : "no bounds (no usable vertex line)";
+  }
+  std::printf("%s\n", report.c_str());
+}
+
+// Processes one file; false when it failed (and was reported).
+bool MapOneFile(const std::string& file, const MapOptions& o, const MapParameters& p) {
+  const MapMessageSink report_line = [&file](const std::string& message, std::size_t line) {
+    std::fprintf(stderr, "%s:%zu: %s\n", file.c_str(), line + 1, message.c_str());
+  };
+  TkvVantexer mapper;
+  LineList in_lines, out_lines;
+  try {
+    if (!o.dry_run && o.output.empty()) {
+      RewriteModelScript(file, mapper, in_lines, out_lines, p, report_line);
+      return true;
+    }
+    in_lines = LoadLines(file);
+    mapper.MapUV(in_lines, out_lines, p.MinU, p.MaxU, p.MinV, p.MaxV, p.AxisX, p.AxisY, p.AxisZ,
+                 p.AngleDeg, p.InvertU, p.InvertV, p.SwapUV, p.DeleteUV, p.AcceptPoint,
+                 p.SectionName, report_line);
+    if (o.dry_run) {
+      ReportDryRun(file, mapper.Summary(), p.DeleteUV);
+    } else if (o.output == "-") {
+      if (!WriteToStandardOutput(out_lines)) {
+        std::fprintf(stderr, "Error: cannot write to standard output\n");
+        return false;
+      }
+    } else {
+      SaveLines(o.output, out_lines);
+    }
+    return true;
+  } catch (const MapLineError& e) {
+    std::fprintf(stderr, "%s:%zu: %s\n", file.c_str(), e.line_index() + 1, e.what());
+    std::fprintf(stderr, "Error: %s: nothing written\n", file.c_str());
+  } catch (const FileError& e) {
+    std::fprintf(stderr, "Error: %s\n", e.what());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "Error: %s: not enough memory\n", file.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Error: %s: %s\n", file.c_str(), e.what());
+  }
+  return false;
+}
+
+}  // namespace
+
+void AddMapCommand(CLI::App& app, int& exit_status) {
+  auto options = std::make_shared<MapOptions>();
+  CLI::App* map = app.add_subcommand(
+      "map",
+      "Rewrite the texture coordinates (u and v) of model scripts. Every vertex line gets a new "
+      "uv pair from a planar projection; every other line stays as it is. By default each FILE "
+      "is rewritten in place, its old content kept beside it with the extension .bak, and "
+      "lines end in CR LF.");
+  map->footer(
+      "Numbers are read with '.' as the decimal point whatever the locale: an optional sign, "
+      "digits, an optional '.' and digits, an optional exponent (e.g. -2.5, .5, 1e-3).\n"
+      "A vertex line whose numbers cannot be read is reported as FILE:LINE: and left as it is; "
+      "the file is still rewritten.\n"
+      "Exit status: 0 when every FILE was processed, 1 when any FILE failed (the others are "
+      "still processed), 2 for a bad command line.\n"
+      "Put -- before a FILE whose name begins with '-'.");
+
+  const auto names = MethodNames();
+  map->add_option("--method", options->method,
+                  "Mapping method: front, back, top, bottom, left or right projects the model as "
+                  "seen from that side; axis turns it by --angle about --axis first and then "
+                  "projects it as seen from the front. Default: front")
+      ->type_name("NAME")
+      ->check(CLI::IsMember(names, CLI::ignore_case));
+  map->add_option("--axis", options->axis,
+                  "Rotation axis for --method axis, three numbers X,Y,Z; its length does not "
+                  "matter and a zero axis stands for 1,0,0. Default: 0,1,0")
+      ->type_name("X,Y,Z")
+      ->check(AxisValidator());
+  map->add_option("--angle", options->angle,
+                  "Rotation angle in degrees for --method axis, counter-clockwise seen from the "
+                  "axis tip. Default: 0")
+      ->type_name("N")
+      ->check(NumberValidator());
+  map->add_option("--min-u", options->min_u, "Smallest u the vertices get. Default: 0")
+      ->type_name("N")
+      ->check(NumberValidator());
+  map->add_option("--max-u", options->max_u,
+                  "Largest u the vertices get (below --min-u reverses u). Default: 1")
+      ->type_name("N")
+      ->check(NumberValidator());
+  map->add_option("--min-v", options->min_v, "Smallest v the vertices get. Default: 0")
+      ->type_name("N")
+      ->check(NumberValidator());
+  map->add_option("--max-v", options->max_v,
+                  "Largest v the vertices get (below --min-v reverses v). Default: 1")
+      ->type_name("N")
+      ->check(NumberValidator());
+  map->add_flag("--invert-u", options->invert_u, "Reverse the direction in which u grows");
+  map->add_flag("--invert-v", options->invert_v, "Reverse the direction in which v grows");
+  map->add_flag("--swap-uv", options->swap_uv,
+                "Take u from the rotated y and v from the rotated x");
+  map->add_flag("--delete-uv", options->delete_uv,
+                "Remove the uv pair of the worked lines instead of computing one (ranges, "
+                "method and inversion are then not used). A vertex line whose numbers cannot be "
+                "read stops the file: nothing is written");
+  map->add_flag("--accept-point", options->accept_point, "Treat '#point' lines like vertex lines");
+  map->add_option("--section", options->section,
+                  "Work only on the lines between '#texbegin NAME' and the next '#texend' (the "
+                  "name compared without regard to case); vertices elsewhere stay as they are")
+      ->type_name("NAME");
+  CLI::Option* output = map->add_option("-o,--output", options->output,
+                                        "Write the result to PATH instead of rewriting FILE ('-' "
+                                        "writes to standard output); no "
+                                        ".bak is made. Only with a single FILE")
+                            ->type_name("PATH");
+  CLI::Option* dry_run = map->add_flag(
+      "--dry-run", options->dry_run,
+      "Change nothing; report for each FILE how many vertex and point lines would be rewritten, "
+      "how many are unreadable, and the bounds of the rotated vertices");
+  dry_run->excludes(output);
+  map->add_option("FILE", options->files, "Model scripts to rewrite")
+      ->type_name("FILE")
+      ->required();
+
+  map->callback([options, &exit_status, map] {
+    const MapOptions& o = *options;
+    if (!o.output.empty() && o.files.size() != 1) {
+      throw CLI::ValidationError("--output", "takes exactly one FILE");
+    }
+    const bool axis_method = MethodIndex(o.method) == kAxisAndAngleMethod;
+    if (!axis_method && (map->count("--axis") > 0 || map->count("--angle") > 0)) {
+      throw CLI::ValidationError("--axis/--angle", "only go with --method axis");
+    }
+    const MapParameters params = Parameters(o);
+    exit_status = kExitOk;
+    for (const auto& file : o.files) {
+      if (!MapOneFile(file, o, params)) exit_status = kExitFailed;
+    }
+  });
+}
+
 }  // namespace vantexer::cli
