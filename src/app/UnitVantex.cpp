@@ -19,9 +19,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QToolButton>
 
 #include "app/report_text.h"
@@ -114,6 +116,19 @@ QSlider* MakeTrackBar(QWidget* parent, const char* name, int left, int top) {
   return bar;
 }
 
+// The check boxes and radio buttons were laid out for a narrower gap between
+// the mark and the caption than Qt's styles leave ("invert U" has 57 pixels).
+class CompactMarkStyle : public QProxyStyle {
+ public:
+  explicit CompactMarkStyle(const QString& base) : QProxyStyle(QStyleFactory::create(base)) {}
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing) return 3;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
 // A group box shows its own caption in bold; everything else in plain type
 // whatever its parent shows.
 void ApplyCaptionWeights(QWidget* root) {
@@ -167,6 +182,14 @@ void TFormVantex::CreateControls() {
   CreateCalculatorGroup();
   CreateCreditLabels();
   ApplyCaptionWeights(ClientArea);
+
+  auto* compact = new CompactMarkStyle(QApplication::style()->name());
+  compact->setParent(this);
+  for (QAbstractButton* button : ClientArea->findChildren<QAbstractButton*>()) {
+    if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
+      button->setStyle(compact);
+    }
+  }
 }
 
 void TFormVantex::CreateMethodGroup() {

@@ -1,7 +1,85 @@
+#include <string>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+
 #include "app/UnitVantex.h"
+#include "app/proceed_parameters.h"
+#include "mapping/model_file.h"
 
 namespace vantexer {
+namespace {
 
-void TFormVantex::spbProceedClick() {}
+// The application-wide wait cursor for as long as the object lives.
+class WaitCursor {
+ public:
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The normal cursor while a message box waits for the user inside a wait.
+class CursorPause {
+ public:
+  CursorPause() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
+  ~CursorPause() { QGuiApplication::restoreOverrideCursor(); }
+  CursorPause(const CursorPause&) = delete;
+  CursorPause& operator=(const CursorPause&) = delete;
+};
+
+std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+}  // namespace
+
+void TFormVantex::spbProceedClick() {
+  MapParameters params;
+  try {
+    ProceedControls controls;
+    controls.NamedSectionChecked = cbNamedSection->isChecked();
+    controls.NamedSection = Text(editNamedSection);
+    controls.DeleteUV = cbDeleteUV->isChecked();
+    controls.SwapUV = cbSwapUV->isChecked();
+    controls.AcceptPoint = cbAcceptPoint->isChecked();
+    controls.InvertU = cbInvU->isChecked();
+    controls.InvertV = cbInvV->isChecked();
+    controls.MinU = Text(editMinU);
+    controls.MaxU = Text(editMaxU);
+    controls.MinV = Text(editMinV);
+    controls.MaxV = Text(editMaxV);
+    controls.Method = FMethodRadios->CheckedIndex();
+    controls.AaX = Text(editAaX);
+    controls.AaY = Text(editAaY);
+    controls.AaZ = Text(editAaZ);
+    controls.AaA = Text(editAaA);
+    params = CollectProceedParameters(controls);
+  } catch (const std::exception& e) {
+    Services().ShowMessage(this, QString::fromStdString(e.what()));
+    return;
+  }
+
+  if (SelectedFileName.isEmpty()) {
+    Services().ShowMessage(this, QStringLiteral("Please select a file first."));
+    return;
+  }
+  if (!QFileInfo(SelectedFileName).isFile()) {
+    Services().ShowMessage(
+        this, QStringLiteral("File \r") + SelectedFileName + QStringLiteral("\rnot found!"));
+    return;
+  }
+
+  const WaitCursor wait;
+  const auto show_line_message = [this](const std::string& message, std::size_t /*line*/) {
+    const CursorPause pause;
+    Services().ShowMessage(this, QString::fromStdString(message));
+  };
+  RewriteModelScript(QFile::encodeName(SelectedFileName).toStdString(), *FMapper, *FInLines,
+                     *FOutLines, params, show_line_message);
+  FInLines->Clear();
+  FOutLines->Clear();
+}
 
 }  // namespace vantexer

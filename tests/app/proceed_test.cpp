@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/UnitVantex.h"
+#include "window_fixture.h"
+
+namespace vantexer {
+namespace {
+
+using testing_support::ClickMark;
+using testing_support::ReadTextFile;
+using testing_support::WindowTest;
+using testing_support::WriteTextFile;
+
+// Line-feed breaks and no final break; the indented lines show the rewrite
+// rules (old uv dropped, spacing and comment kept). Line 3 cannot be read.
+constexpr char kSquare[] =
+    "modelbegin\n"
+    "  vertex 0 0 0 uv 5 5\n"
+    "  vertex 1 x 1\n"
+    "  Vertex  2.0  0.0 1.0 # corner\n"
+    "  vertex 2 4 0\n"
+    "  vertex 0 4 y\n"
+    "  vertex 0 4 1\n"
+    "modelend";
+
+// Front, ranges 0..1: u follows x, v falls with y; the unreadable lines stay.
+constexpr char kSquareMapped[] =
+    "modelbegin\r\n"
+    "  vertex 0 0 0 uv 0.000000 1.000000\r\n"
+    "  vertex 1 x 1\r\n"
+    "  Vertex  2.0  0.0 1.0 uv 1.000000 1.000000 # corner\r\n"
+    "  vertex 2 4 0 uv 1.000000 0.000000\r\n"
+    "  vertex 0 4 y\r\n"
+    "  vertex 0 4 1 uv 0.000000 0.000000\r\n"
+    "modelend\r\n";
+
+class ProceedTest : public WindowTest {
+ protected:
+  std::filesystem::path ModelPath() const { return Folder() / "square.rwx"; }
+  std::filesystem::path BackupPath() const { return Folder() / "square.bak"; }
+
+  // A window with the model written and selected; the calculator does not
+  // copy into the axis boxes.
+  TFormVantex& FormWithModel(const std::string& model = kSquare) {
+    WriteSettings("[Settings]\nMethodSyncCalc=0\n");
+    WriteTextFile(ModelPath(), model);
+    TFormVantex& form = MakeForm();
+    services_->answers.push_back(QString::fromStdString(ModelPath().string()));
+    form.LoadRWX1Click();
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    return form;
+  }
+
+  void Proceed() {
+    QTest::mouseClick(form_->spbProceed, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "wait cursor left on";
+  }
+
+  static void SetText(QLineEdit* edit, const char* text) { edit->setText(QString::fromUtf8(text)); }
+};
+
+TEST_F(ProceedTest, MapsTheSquareKeepsABackupAndWritesCrLf) {
+  FormWithModel();
+  Proceed();
+  EXPECT_EQ(ReadTextFile(ModelPath()), kSquareMapped);
+  EXPECT_EQ(ReadTextFile(BackupPath()), kSquare);
+  EXPECT_EQ(services_->messages,
+            std::vector<std::string>({"'x' is not a valid floating point value",
+                                      "'y' is not a valid floating point value"}));
+  EXPECT_TRUE(services_->errors.empty());
+
+  // The second run replaces the backup with the first run's output.
+  services_->messages.clear();
+  ClickMark(form_->cbInvU);
+  Proceed();
+  EXPECT_EQ(ReadTextFile(BackupPath()), kSquareMapped);
+  const std::string second = ReadTextFile(ModelPath());
+  EXPECT_NE(second.find("  vertex 0 0 0 uv 1.000000 1.000000\r\n"), std::string::npos) << second;
+  EXPECT_EQ(services_->messages.size(), 2u);
+  EXPECT_FALSE(form_->spbProceed->isHidden());
+}
+
+TEST_F(ProceedTest, AxisAndAngleTakesTheTypedAxis) {
+  TFormVantex& form = FormWithModel("vertex 0 0 0\nvertex 1 0 0\nvertex 0 2 0\n");
+  ClickMark(form.rbMethod6);
+  SetText(form.editAaX, " 0 ");
+  SetText(form.editAaY, "0");
+  SetText(form.editAaZ, "2");  // the length does not matter
+  SetText(form.editAaA, "90");
+  Proceed();
+  // A quarter turn about Z: x' = -y, y' = x, so u falls with y and v falls with x.
+  EXPECT_EQ(ReadTextFile(ModelPath()),
+            "vertex 0 0 0 uv 1.000000 1.000000\r\n"
+            "vertex 1 0 0 uv 1.000000 0.000000\r\n"
+            "vertex 0 2 0 uv 0.000000 1.000000\r\n");
+  EXPECT_TRUE(services_->messages.empty());
+}
+
+TEST_F(ProceedTest, DeleteModeIgnoresBadRangeAndAxisBoxes) {
+  TFormVantex& form = FormWithModel("vertex 1 2 3 uv 0.5 0.5 # keep\nface 1 2 3\n");
+  ClickMark(form.rbMethod6);
+  SetText(form.editMinU, "letters");
+  SetText(form.editMaxV, "");
+  SetText(form.editAaX, "");
+  ClickMark(form.cbDeleteUV);
+  Proceed();
+  EXPECT_TRUE(services_->messages.empty());
+  EXPECT_EQ(ReadTextFile(ModelPath()), "vertex 1 2 3 # keep\r\nface 1 2 3\r\n");
+}
+
+TEST_F(ProceedTest, BadNumbersComeBeforeTheFileChecks) {
+  TFormVantex& form = MakeForm();
+  SetText(form.editMinU, " 0,5 ");
+  SetText(form.editMaxU, "abc");
+  form.spbProceedClick();  // no file selected either
+  EXPECT_EQ(services_->messages,
+            std::vector<std::string>({"'0,5' is not a valid floating point value"}));
+
+  services_->messages.clear();
+  SetText(form.editMinU, "0");
+  SetText(form.editMaxU, "1");
+  form.spbProceedClick();
+  EXPECT_EQ(services_->messages, std::vector<std::string>({"Please select a file first."}));
+  EXPECT_TRUE(services_->errors.empty());
+}
+
+TEST_F(ProceedTest, MissingFileIsReportedAndNothingIsWritten) {
+  TFormVantex& form = FormWithModel();
+  std::filesystem::remove(ModelPath());
+  Proceed();
+  EXPECT_EQ(services_->messages,
+            std::vector<std::string>({"File \r" + ModelPath().string() + "\rnot found!"}));
+  EXPECT_FALSE(std::filesystem::exists(BackupPath()));
+  EXPECT_EQ(form.SelectedFileName.toStdString(), ModelPath().string());
+
+  // A folder of that name is no model script either.
+  services_->messages.clear();
+  std::filesystem::create_directory(ModelPath());
+  Proceed();
+  EXPECT_EQ(services_->messages.size(), 1u);
+}
+
+TEST_F(ProceedTest, EngineFailureLeavesTheModelAndItsBackupAlone) {
+  WriteTextFile(BackupPath(), "old backup");
+  TFormVantex& form = FormWithModel("vertex 1 2 3\nvertex 1 two 3\n");
+  ClickMark(form.cbDeleteUV);
+  Proceed();
+  ASSERT_EQ(services_->errors.size(), 1u);
+  EXPECT_EQ(services_->errors[0], "'two' is not a valid floating point value.");
+  EXPECT_EQ(ReadTextFile(ModelPath()), "vertex 1 2 3\nvertex 1 two 3\n");
+  EXPECT_EQ(ReadTextFile(BackupPath()), "old backup");
+  EXPECT_TRUE(form.isVisible());
+}
+
+// The number of entries in `folder`.
+int FilesIn(const std::filesystem::path& folder) {
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  return files;
+}
+
+TEST_F(ProceedTest, BlockedBackupNameLosesNothing) {
+  FormWithModel();
+  // A folder that holds a file cannot be removed or replaced by the backup.
+  std::filesystem::create_directory(BackupPath());
+  WriteTextFile(BackupPath() / "inside", "x");
+  Proceed();
+  EXPECT_EQ(services_->errors.size(), 1u);
+  EXPECT_EQ(ReadTextFile(ModelPath()), kSquare);
+  EXPECT_EQ(ReadTextFile(BackupPath() / "inside"), "x");
+  EXPECT_EQ(FilesIn(Folder()), 3);  // model, settings, the blocking folder: no leftovers
+}
+
+TEST_F(ProceedTest, ReadOnlyFolderLosesNothing) {
+  FormWithModel();
+  std::filesystem::permissions(
+      Folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (::access(Folder().c_str(), W_OK) == 0) {
+    GTEST_SKIP() << "running with rights that write into any folder (root): cannot make one "
+                    "read-only";
+  }
+  Proceed();
+  EXPECT_EQ(services_->errors.size(), 1u);
+  std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadTextFile(ModelPath()), kSquare);
+  EXPECT_FALSE(std::filesystem::exists(BackupPath()));
+  EXPECT_EQ(FilesIn(Folder()), 2);  // the model and the settings file, no leftovers
+}
+
+}  // namespace
+}  // namespace vantexer
