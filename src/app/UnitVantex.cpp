@@ -26,7 +26,9 @@
 #include <QStyleFactory>
 #include <QToolButton>
 
+#include "app/preview_widget.h"
 #include "app/report_text.h"
+#include "app/web_links.h"
 #include "mapping/number_text.h"
 
 namespace vantexer {
@@ -157,6 +159,7 @@ TFormVantex::TFormVantex(FormVantexSetup setup, QWidget* parent)
   CreateControls();
   CreateMenus();
   ConnectHandlers();
+  CreateFrameTimer();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -254,7 +257,7 @@ void TFormVantex::CreateCoordinatesGroup() {
 void TFormVantex::CreateCalculatorGroup() {
   gbCalculator = MakeGroup(gbRWXFile, "gbCalculator", 328, 24, 225, 377,
                            QStringLiteral("Axis && Angle Calculator"));
-  GLSceneViewer1 = MakePanel(gbCalculator, "GLSceneViewer1", 13, 21, 196, 172);
+  GLSceneViewer1 = Place<PreviewWidget>(gbCalculator, "GLSceneViewer1", 13, 21, 196, 172);
 
   lb_X = MakeLabel(gbCalculator, "lb_X", 8, 208, QStringLiteral("lb_X"));
   lb_Y = MakeLabel(gbCalculator, "lb_Y", 8, 224, QStringLiteral("lb_Y"));
@@ -310,6 +313,8 @@ void TFormVantex::CreateCreditLabels() {
   Label13->setFont(credit_font);
   Label13->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label13->setText(QStringLiteral("3D view: Qt and OpenGL"));
+  lbCopyright->setToolTip(QString::fromLatin1(kMakerAddress));
+  Label13->setToolTip(QString::fromLatin1(kSceneLibraryAddress));
   for (QLabel* label : {lbCopyright, Label13}) {
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);

@@ -32,6 +32,8 @@ class QToolButton;
 
 namespace vantexer {
 
+class PreviewWidget;
+
 // How a window is set up; every member may stay empty for the real program.
 struct FormVantexSetup {
   // Message boxes and dialogs; null means the real Qt ones.
@@ -108,8 +110,8 @@ class TFormVantex : public QMainWindow {
   QCheckBox* cbSwapUV = nullptr;
   QCheckBox* cbInvV = nullptr;
   QGroupBox* gbCalculator = nullptr;
-  // Stands in for the 3D view until the view replaces it (same place and size).
-  QWidget* GLSceneViewer1 = nullptr;
+  // The 3D view of the calculator's cube.
+  PreviewWidget* GLSceneViewer1 = nullptr;
   QLabel* lb_X = nullptr;
   QLabel* lb_Y = nullptr;
   QLabel* lb_Z = nullptr;
@@ -238,6 +240,11 @@ class TFormVantex : public QMainWindow {
   void CreateMenus();
   void ConnectHandlers();
   void ApplyViewSettingsToScene();
+  // The calculator panel: the frame timer, the axis and angle sent to the track bars, and the
+  // synchronisation step of each recomputation.
+  void CreateFrameTimer();
+  void SendToCalculator(float x, float y, float z, float angle_degrees);
+  void SynchronisationStep();
   void ReportFailure(std::exception_ptr failure);
 
   std::shared_ptr<TFormVantexServices> services_;

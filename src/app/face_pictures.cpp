@@ -53,7 +53,7 @@ void PaintSpeckles(QImage& image, CubeFace face) {
 
 // The largest bold font, up to 20 pixels, in which every line fits the picture with a margin.
 QFont FittingFont(const QStringList& lines) {
-  constexpr int kMargin = 3;
+  constexpr int kMargin = 5;
   QFont font;
   font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
   font.setStyleHint(QFont::SansSerif);

@@ -1,0 +1,60 @@
+// The window's own keyboard shortcuts and the focus of the first paint.
+
+#include <optional>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSlider>
+
+#include "app/UnitVantex.h"
+#include "app/keyboard_shortcuts.h"
+
+namespace vantexer {
+
+bool TFormVantex::FormKeyDown(QKeyEvent* Key) {
+  const std::optional<ShortcutCommand> command =
+      ShortcutFor(Key->key(), Key->text(), Key->modifiers(), QGuiApplication::mouseButtons());
+  if (!command) return false;
+  using Kind = ShortcutCommand::Kind;
+  switch (command->kind) {
+    case Kind::kFromCalculator:
+      // Works also while "<" is hidden under synchronisation.
+      btnFromCalculatorClick();
+      break;
+    case Kind::kToCalculator:
+      btnToCalculatorClick();
+      break;
+    case Kind::kSelectMethod:
+      // Checks the button as a click would, and runs its handler even if it was checked.
+      FMethodRadios->SelectIndex(command->method);
+      if (command->focus_axis_x) editAaX->setFocus(Qt::ShortcutFocusReason);
+      break;
+    case Kind::kFocusMinU:
+      editMinU->setFocus(Qt::ShortcutFocusReason);
+      break;
+    case Kind::kToggleAxes:
+      FCubeAxes = !FCubeAxes;
+      FSceneAxes = FCubeAxes;
+      ApplyViewSettings();
+      break;
+    case Kind::kFocusPitch:
+      tbX->setFocus(Qt::ShortcutFocusReason);
+      break;
+    case Kind::kFocusYaw:
+      tbY->setFocus(Qt::ShortcutFocusReason);
+      break;
+    case Kind::kFocusRoll:
+      tbZ->setFocus(Qt::ShortcutFocusReason);
+      break;
+  }
+  return true;
+}
+
+void TFormVantex::FormPaint() {
+  if (FFirstPaintDone) return;
+  FFirstPaintDone = true;
+  editMinU->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace vantexer
