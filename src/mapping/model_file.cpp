@@ -1,5 +1,6 @@
 #include "mapping/model_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -24,6 +25,14 @@ int CreateTemporaryBeside(FileSystemOps& fs, const std::string& target, bool pri
   static std::atomic<std::uint64_t> counter{0};
   const auto seed =
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // A file name holds at most 255 bytes: the temporary name takes 20 more than the model's, so
+  // a long model name is cut to leave room for them.
+  constexpr std::size_t kMaxNameLength = 255;
+  constexpr std::size_t kSuffixLength = 20;  // ".vantexer-" + 6 + ".tmp"
+  const std::size_t slash = LastSeparator(target);
+  const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  const std::string base =
+      target.substr(0, std::min(target.size(), name_start + kMaxNameLength - kSuffixLength));
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::uint64_t x = seed ^ (++counter * 0x9E3779B97F4A7C15ull);
     std::string suffix;
@@ -31,7 +40,7 @@ int CreateTemporaryBeside(FileSystemOps& fs, const std::string& target, bool pri
       suffix += "abcdefghijklmnopqrstuvwxyz0123456789"[x % 36];
       x /= 36;
     }
-    temp_path = target + ".vantexer-" + suffix + ".tmp";
+    temp_path = base + ".vantexer-" + suffix + ".tmp";
     const int file = fs.CreateNew(temp_path, private_access);
     if (file >= 0) return file;
     // A name that exists is worth another try; a folder that refuses files is not.
