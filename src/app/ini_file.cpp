@@ -1,9 +1,13 @@
 #include "app/ini_file.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "mapping/file_system_ops.h"
 
 namespace vantexer {
 namespace {
@@ -109,10 +113,21 @@ std::optional<std::string> IniFile::ReadString(std::string_view section,
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (unreadable_) throw IniWriteError(path_);
-  std::string clean(value);
+  // A line break would split the entry: at the ends of the value it goes, inside it it becomes
+  // a blank.
+  std::string_view text = value;
+  while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+  std::string clean(text);
   for (char& c : clean) {
     if (c == '\r' || c == '\n') c = ' ';
   }
+  // Reading takes the blanks off the ends of a value and then one pair of quotes around it: a
+  // value that either would change goes inside quotes of its own, so that it reads back whole.
+  const bool blank_ends = !clean.empty() && (IsBlank(clean.front()) || IsBlank(clean.back()));
+  const bool quoted = clean.size() >= 2 && (clean.front() == '"' || clean.front() == '\'') &&
+                      clean.back() == clean.front();
+  if (blank_ends || quoted) clean = '"' + clean + '"';
 
   const std::vector<std::string> before = lines_;
   const std::size_t header = FindSection(section);
@@ -169,11 +184,42 @@ bool IniFile::ReadFile(const std::string& path, std::string& text) {
 }
 
 bool IniFile::WriteFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  return written && closed;
+  // The text goes to a new file beside the old one, which it then replaces: a write that fails
+  // part way (a full disk) or a program that dies while writing leaves the old file whole, with
+  // every section in it.
+  FileSystemOps& fs = FileSystemOps::Real();
+  const std::string target = fs.ResolveLinks(path);
+  bool regular = false;
+  const bool exists = fs.Exists(target, &regular);
+  if (exists && regular && ::access(target.c_str(), W_OK) != 0) return false;  // read-only
+  FileAttributes attributes;
+  const bool keep_attributes = exists && regular && fs.GetAttributes(target, attributes);
+  const std::string temp = target + "." + std::to_string(::getpid()) + ".tmp";
+  int file = -1;
+  if (!exists || regular) {
+    file = fs.CreateNew(temp, keep_attributes);
+    // Left behind by a run that died: this process's own name, so nobody else's file.
+    if (file < 0 && fs.Exists(temp) && fs.Remove(temp)) file = fs.CreateNew(temp, keep_attributes);
+  }
+  if (file < 0) {
+    // A device, or a folder that takes no new files: the file itself is written over.
+    std::FILE* out = std::fopen(target.c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const bool closed = std::fclose(out) == 0;
+    return written && closed;
+  }
+  bool written = fs.Write(file, text);
+  if (written) {
+    written = fs.Finish(file, keep_attributes ? &attributes : nullptr);
+  } else {
+    fs.Abandon(file);
+  }
+  if (!written || !fs.Rename(temp, target)) {
+    fs.Remove(temp);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vantexer

@@ -42,9 +42,12 @@ class IniFile {
   // Sets `key` in `section` to `value`: replaces the value where the key
   // stands, or adds the key after the section's last entry, or adds the
   // section at the end of the file. Line breaks inside `value` become blanks
-  // (they would split the entry). Then writes the whole file; when that
-  // fails, the file is put back as it was (as far as the disk allows), the
-  // object keeps its earlier content, and IniWriteError is thrown.
+  // and those at its ends go (they would split the entry); a value that
+  // ReadString would change (blanks at its ends, quotes around it) is written
+  // inside quotes, so it reads back as it was. Then writes the whole file
+  // through a new file that replaces the old one, so a failed write leaves
+  // the old file whole; when that fails, the object keeps its earlier content
+  // and IniWriteError is thrown. A read-only file is not written.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
   // The file's content as this object holds it.

@@ -1,0 +1,229 @@
+// The settings file as users and disks leave it: missing, empty, garbage, huge, edited by hand,
+// read-only, or cut short by a failing disk. Start-up never fails, and closing never loses the
+// other sections of the file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "app/ini_file.h"
+#include "app/vantex_settings.h"
+
+namespace vantexer {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Writes past `bytes` fail from now on (EFBIG), as on a full disk; with `kill_on_excess` the
+// process is killed instead (SIGXFSZ), as when it dies in the middle of a write.
+class FileSizeLimit {
+ public:
+  FileSizeLimit(rlim_t bytes, bool kill_on_excess) {
+    getrlimit(RLIMIT_FSIZE, &saved_limit_);
+    saved_handler_ = signal(SIGXFSZ, kill_on_excess ? SIG_DFL : SIG_IGN);
+    rlimit limit = saved_limit_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_limit_);
+    signal(SIGXFSZ, saved_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_limit_{};
+  sighandler_t saved_handler_ = SIG_DFL;
+};
+
+// A section of the user's own that every close must keep.
+const char kOther[] = "[Other]\nkeep=me\n";
+
+class SettingsFileHardening : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(testing::TempDir()) /
+           ("vantexer-ini-" + std::to_string(::getpid()) + "-" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "vantexer.ini").string();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+
+  VantexSettings Load() const { return ReadVantexSettings(IniFile(path_), "/program/"); }
+  void Close(const VantexSettings& settings) const {
+    IniFile file(path_);
+    WriteVantexSettings(file, settings);
+  }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+std::string Garbage(std::size_t size) {
+  std::mt19937 random(6);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+std::string TenMegabytesOfKeys() {
+  std::string text = "[Settings]\n";
+  for (int i = 0; text.size() < (10u << 20); ++i) {
+    text += "Key" + std::to_string(i) + "=some value of a key nobody reads\n";
+  }
+  return text + "Method=6\nMinU=0.5\n";
+}
+
+TEST_F(SettingsFileHardening, StartUpAndCloseSurviveAnyFile) {
+  using namespace std::string_literals;
+  const struct {
+    const char* name;
+    std::string content;
+    int method;
+    std::string min_u;
+  } kCases[] = {
+      {"empty", "", 0, "0"},
+      {"binary garbage", Garbage(64 << 10) + "\n" + kOther, 0, "0"},
+      {"10 MB of keys", TenMegabytesOfKeys() + kOther, 6, "0.5"},
+      {"a value of 5,000 characters", "[Settings]\nMinU=" + std::string(5000, 'x') + "\n" + kOther,
+       0, std::string(2047, 'x')},
+      {"keys in odd case", "[sEtTiNgS]\nmEtHoD=6\nMINU=0.5\n"s + kOther, 6, "0.5"},
+      {"duplicate keys and sections: the first counts",
+       "[Settings]\nMethod=3\nMinU=a\nMethod=6\nMinU=b\n[Settings]\nMethod=5\n"s + kOther, 3, "a"},
+      {"NUL bytes in values", "[Settings]\nMethod=\0 6\nMinU=0\0 5\n"s + kOther, 0, "0\0 5"s},
+      {"CR breaks only", "[Settings]\rMethod=6\rMinU=0.5\r"s + "\n" + kOther, 0, "0"},
+      {"a header without its bracket", "[Settings\nMethod=6\n"s + kOther, 0, "0"},
+      {"a line of a megabyte", "[Settings]\n" + std::string(1 << 20, '=') + "\nMethod=2\n" + kOther,
+       2, "0"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(path_, c.content);
+    const VantexSettings loaded = Load();
+    EXPECT_EQ(loaded.Method, c.method);
+    EXPECT_EQ(loaded.MinU, c.min_u);
+    EXPECT_EQ(loaded.RotOrder, 0);
+    ASSERT_NO_THROW(Close(loaded));
+    const IniFile after(path_);
+    if (c.content.find(kOther) != std::string::npos) {
+      EXPECT_EQ(after.ReadString("Other", "keep"), "me");
+    }
+    const VantexSettings again = Load();
+    EXPECT_EQ(again.Method, c.method);
+    EXPECT_EQ(again.MinU, c.min_u);
+  }
+}
+
+// What the user typed comes back as typed, less the blanks at its ends; quotes included.
+TEST_F(SettingsFileHardening, TextsWithQuotesOrBlanksComeBackAsTyped) {
+  VantexSettings typed;
+  typed.WorkDir = " /models with a blank first/ ";
+  typed.MinU = "\"0.5\"";
+  typed.MaxU = "'1'";
+  typed.MinV = "\"\"";
+  typed.MaxV = "\" 1 \" and \" 2 \"";
+  typed.NamedSection = "  \"door\"  ";
+  Close(typed);
+  const VantexSettings loaded = Load();
+  EXPECT_EQ(loaded.WorkDir, typed.WorkDir);
+  EXPECT_EQ(loaded.MinU, "\"0.5\"");
+  EXPECT_EQ(loaded.MaxU, "'1'");
+  EXPECT_EQ(loaded.MinV, "\"\"");
+  EXPECT_EQ(loaded.MaxV, "\" 1 \" and \" 2 \"");
+  EXPECT_EQ(loaded.NamedSection, "\"door\"");
+  // A file written by hand with quotes around a value still reads without them.
+  WriteBytes(path_, "[Settings]\nMinU=\"0.25\"\nMaxU= '0.75' \n");
+  EXPECT_EQ(Load().MinU, "0.25");
+  EXPECT_EQ(Load().MaxU, "0.75");
+}
+
+TEST_F(SettingsFileHardening, ReadOnlyFileIsLeftAsItIs) {
+  const std::string content = "[Settings]\nMethod=4\n" + std::string(kOther);
+  WriteBytes(path_, content);
+  fs::permissions(path_, fs::perms(0444));
+  if (::access(path_.c_str(), W_OK) == 0) {
+    GTEST_SKIP() << "running with rights that write any file (root): a read-only file cannot be "
+                    "made here";
+  }
+  EXPECT_EQ(Load().Method, 4);
+  try {
+    Close(Load());
+    FAIL() << "no error";
+  } catch (const IniWriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path_);
+  }
+  EXPECT_EQ(ReadBytes(path_), content);
+}
+
+std::string LargeOtherSection() {
+  std::string text = kOther;
+  for (int i = 0; i < 5000; ++i) text += "entry" + std::to_string(i) + "=a value to keep\n";
+  return text;
+}
+
+// The disk takes no more while the settings are saved: the save fails with its message and the
+// file keeps everything it held.
+TEST_F(SettingsFileHardening, FullDiskDuringCloseKeepsTheFile) {
+  const std::string content = "[Settings]\nMethod=4\n" + LargeOtherSection();
+  WriteBytes(path_, content);
+  const VantexSettings loaded = Load();
+  {
+    const FileSizeLimit limit(content.size() / 2, /*kill_on_excess=*/false);
+    try {
+      Close(loaded);
+      FAIL() << "no error";
+    } catch (const IniWriteError& e) {
+      EXPECT_EQ(std::string(e.what()), "Unable to write to " + path_);
+    }
+  }
+  EXPECT_EQ(ReadBytes(path_), content);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// The program dies in the middle of saving the settings: the file is as it was before.
+TEST_F(SettingsFileHardening, KilledWhileClosingKeepsTheFile) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const std::string content = "[Settings]\nMethod=4\n" + LargeOtherSection();
+  WriteBytes(path_, content);
+  const VantexSettings loaded = Load();
+  EXPECT_EXIT(
+      {
+        const FileSizeLimit limit(content.size() / 2, /*kill_on_excess=*/true);
+        Close(loaded);
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGXFSZ), "");
+  EXPECT_EQ(ReadBytes(path_), content);
+  // The next close works, whatever the dead one left behind.
+  ASSERT_NO_THROW(Close(loaded));
+  EXPECT_EQ(IniFile(path_).ReadString("Other", "entry4999"), "a value to keep");
+}
+
+}  // namespace
+}  // namespace vantexer
