@@ -33,6 +33,17 @@ bool ReadPoint(const std::string_view (&fields)[3], Point3& p, std::string_view&
   return true;
 }
 
+// The raw-clean pieces: cleaning has nothing left to do but turn tabs into spaces.
+void AppendTabsAsSpaces(std::string& out, std::string_view text) {
+  for (;;) {
+    const std::size_t tab = text.find('\t');
+    out.append(text.substr(0, tab));
+    if (tab == std::string_view::npos) return;
+    out += ' ';
+    text.remove_prefix(tab + 1);
+  }
+}
+
 void AppendNumber(std::string& out, double value) {
   char buffer[internal::kFormatUVMaxLength];
   out.append(buffer, internal::FormatUVInto(value, buffer));
@@ -124,6 +135,16 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
   std::vector<std::uint8_t> marks(count, kCopy);
   std::string scratch;
   std::size_t marked = 0;
+  // The rotated x' and y' of each marked line, in line order: the second pass would read and
+  // turn the same numbers with the same matrix again. Room for every line is only reserved;
+  // memory is taken as the vertices come.
+  std::vector<double> rotated;
+  if (!DeleteUV) rotated.reserve(2 * count);
+  // And where its coordinates end in the raw line, when they could be read without cleaning
+  // (kUnknownEnd otherwise), so that the second pass need not find them again.
+  constexpr std::uint32_t kUnknownEnd = 0xFFFFFFFF;
+  std::vector<std::uint32_t> coordinate_ends;
+  if (!DeleteUV) coordinate_ends.reserve(count);
 
   auto report = [&](std::string_view field, std::size_t index) {
     ++summary_.unreadable_lines;
@@ -141,8 +162,9 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
         }
       } else {
         if (head.kind == internal::LineKind::kSectionBegin) {
-          std::string_view rest = head.rest;
-          in_section = EqualsIgnoreCase(internal::NextWord(rest), section);
+          std::string_view words[3];
+          internal::FirstWords(head.rest, scratch, words);
+          in_section = EqualsIgnoreCase(words[0], section);
         }
         continue;
       }
@@ -161,9 +183,10 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
     if (!DeleteUV) {
       // The fields come from the whole rest, comment included: a "#" glued to the third number
       // makes that field unreadable.
-      std::string_view rest = head.rest;
-      const std::string_view fields[3] = {internal::NextWord(rest), internal::NextWord(rest),
-                                          internal::NextWord(rest)};
+      std::string_view fields[3];
+      std::size_t end = 0;
+      std::string_view read_from;
+      internal::FirstWords(head.rest, scratch, fields, &end, &read_from);
       Point3 p;
       std::string_view bad_field;
       if (!ReadPoint(fields, p, bad_field)) {
@@ -172,6 +195,13 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
       }
       const Point3 r = TransformPoint(p);
       summary_.bounds.IncludePoint(r.x, r.y);
+      rotated.push_back(r.x);
+      rotated.push_back(r.y);
+      const std::size_t line_end = static_cast<std::size_t>(read_from.data() - line.data()) + end;
+      const bool raw = !head.cleaned && read_from.data() == head.rest.data();
+      coordinate_ends.push_back(raw && vertex && line_end < kUnknownEnd
+                                    ? static_cast<std::uint32_t>(line_end)
+                                    : kUnknownEnd);
     }
     marks[i] = vertex ? kVertexMark : kPointMark;
     ++marked;
@@ -188,7 +218,8 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
   // Room for every line plus a new uv pair (" uv " and two numbers of about eight characters)
   // on each marked line, so that the buffer does not grow while the lines are added.
   OutLines.Reserve(count, InLines.ByteSize() + marked * 24);
-  std::string out;
+  const double* next_rotated = rotated.data();
+  const std::uint32_t* next_end = coordinate_ends.data();
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view line = InLines[i];
     if (marks[i] == kCopy) {
@@ -196,44 +227,50 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
       continue;
     }
     const bool vertex = marks[i] == kVertexMark;
-    const internal::RewritePieces pieces =
-        vertex ? internal::SplitVertexLine(line, scratch) : internal::SplitPointLine(line, scratch);
-    Point3 p;
-    std::string_view bad_field;
-    if (!ReadPoint(pieces.fields, p, bad_field)) {
-      // Only delete mode gets here: otherwise the first pass has read the same three fields.
-      throw MapLineError(bad_field, i);
-    }
-    out.assign(pieces.prefix);
-    if (pieces.spaced_fields) {
-      for (const auto field : pieces.fields) {
-        out += ' ';
-        out += field;
-      }
+    std::size_t known_end = std::string_view::npos;
+    if (!DeleteUV && *next_end++ != kUnknownEnd) known_end = next_end[-1];
+    const internal::RewritePieces pieces = vertex
+                                               ? internal::SplitVertexLine(line, scratch, known_end)
+                                               : internal::SplitPointLine(line, scratch);
+    UV uv;
+    if (DeleteUV) {
+      Point3 p;
+      std::string_view bad_field;
+      // The first pass has not read the numbers in delete mode.
+      if (!ReadPoint(pieces.fields, p, bad_field)) throw MapLineError(bad_field, i);
     } else {
-      AppendCleaned(out, pieces.coordinates);
+      uv = ProjectPoint(next_rotated[0], next_rotated[1], summary_.bounds, scales, params);
+      next_rotated += 2;
     }
-    if (!DeleteUV) {
-      const Point3 r = TransformPoint(p);
-      const UV uv = ProjectPoint(r.x, r.y, summary_.bounds, scales, params);
-      out += " uv ";
-      AppendNumber(out, uv.u);
-      out += ' ';
-      AppendNumber(out, uv.v);
-    }
-    if (!pieces.prelight.empty()) {
-      out += ' ';
-      AppendCleaned(out, pieces.prelight);
-    }
-    if (!pieces.comment.empty()) {
-      out += " #";
-      if (vertex) {
-        out += pieces.comment;
+    OutLines.AddBuilt([&](std::string& out) {
+      out += pieces.prefix;
+      if (pieces.spaced_fields) {
+        for (const auto field : pieces.fields) {
+          out += ' ';
+          out += field;
+        }
       } else {
-        AppendCleaned(out, pieces.comment);
+        AppendTabsAsSpaces(out, pieces.coordinates);
       }
-    }
-    OutLines.Add(out);
+      if (!DeleteUV) {
+        out += " uv ";
+        AppendNumber(out, uv.u);
+        out += ' ';
+        AppendNumber(out, uv.v);
+      }
+      if (!pieces.prelight.empty()) {
+        out += ' ';
+        AppendTabsAsSpaces(out, pieces.prelight);
+      }
+      if (!pieces.comment.empty()) {
+        out += " #";
+        if (vertex) {
+          out += pieces.comment;
+        } else {
+          AppendTabsAsSpaces(out, pieces.comment);
+        }
+      }
+    });
     ++(vertex ? summary_.vertex_lines : summary_.point_lines);
   }
 }

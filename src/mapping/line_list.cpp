@@ -1,5 +1,6 @@
 #include "mapping/line_list.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantexer {
@@ -35,7 +36,7 @@ LineList LineList::FromBytes(std::string bytes) {
     const std::size_t length = line_end - read;
     if (write != read) std::memmove(data + write, data + read, length);
     write += length;
-    list.starts_.push_back(write);
+    list.PushStart(write);
     if (line_end == size) break;
     // Skip the break: CR LF, a lone CR or a lone LF.
     read = line_end + 1;
@@ -62,18 +63,32 @@ std::size_t LineList::size() const { return starts_.size() - 1; }
 bool LineList::empty() const { return starts_.size() == 1; }
 
 std::string_view LineList::operator[](std::size_t index) const {
-  return std::string_view(bytes_).substr(starts_[index], starts_[index + 1] - starts_[index]);
+  const std::size_t start = LineStart(index);
+  return std::string_view(bytes_.data() + start, LineStart(index + 1) - start);
+}
+
+void LineList::PushStart(std::size_t start) {
+  const std::size_t index = starts_.size();
+  while ((start >> 32) > wraps_.size()) wraps_.push_back(index);
+  starts_.push_back(static_cast<std::uint32_t>(start));
+}
+
+std::size_t LineList::WrappedStart(std::size_t index) const {
+  const auto high = static_cast<std::size_t>(std::upper_bound(wraps_.begin(), wraps_.end(), index) -
+                                             wraps_.begin());
+  return (high << 32) + starts_[index];
 }
 
 void LineList::Add(std::string_view line) {
   bytes_.append(line);
-  starts_.push_back(bytes_.size());
+  PushStart(bytes_.size());
 }
 
 void LineList::Clear() {
   // Gives the memory back: a cleared list holds nothing of the last script.
   std::string().swap(bytes_);
-  std::vector<std::size_t>{0}.swap(starts_);
+  std::vector<std::uint32_t>{0}.swap(starts_);
+  std::vector<std::size_t>().swap(wraps_);
 }
 
 void LineList::Reserve(std::size_t lines, std::size_t bytes) {

@@ -2,6 +2,7 @@
 #define VANTEXER_MAPPING_LINE_LIST_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ class LineList {
   std::string_view operator[](std::size_t index) const;
 
   void Add(std::string_view line);
+  // Adds a line built in place: `build` appends the line's bytes to the string it is given
+  // (and does nothing else with it).
+  template <typename Build>
+  void AddBuilt(Build&& build) {
+    build(bytes_);
+    PushStart(bytes_.size());
+  }
   void Clear();
   // Room for `lines` lines holding `bytes` bytes in all.
   void Reserve(std::size_t lines, std::size_t bytes);
@@ -39,15 +47,24 @@ class LineList {
   // All lines back to back, without breaks; line i is the range
   // [LineStart(i), LineStart(i + 1)) of it. For writers that stream the lines out.
   std::string_view Bytes() const { return bytes_; }
-  std::size_t LineStart(std::size_t index) const { return starts_[index]; }
+  std::size_t LineStart(std::size_t index) const {
+    return wraps_.empty() ? starts_[index] : WrappedStart(index);
+  }
 
   // Total length of the lines, breaks not counted.
   std::size_t ByteSize() const { return bytes_.size(); }
 
  private:
+  void PushStart(std::size_t start);
+  std::size_t WrappedStart(std::size_t index) const;
+
   std::string bytes_;
-  // starts_[i] is where line i begins in bytes_; one more entry holds the end of the last line.
-  std::vector<std::size_t> starts_{0};
+  // Where line i begins in bytes_, modulo 2^32 (half the room of full offsets, for texts of a
+  // few hundred megabytes); one more entry holds the end of the last line.
+  std::vector<std::uint32_t> starts_{0};
+  // For texts beyond 4 GiB: the index of the first start at or past each multiple of 2^32, in
+  // order (an index appears more than once when one line spans several multiples).
+  std::vector<std::size_t> wraps_;
 };
 
 }  // namespace vantexer

@@ -1,5 +1,9 @@
 #include "mapping/model_line.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "mapping/line_text.h"
 #include "mapping/number_text.h"
 
@@ -17,11 +21,54 @@ std::string_view RawClean(std::string_view text, std::string& scratch) {
   return scratch;
 }
 
+// The end of the word that starts at `i`: the first byte of 32 or below at or after it.
+std::size_t WordEnd(const char* data, std::size_t i, std::size_t n) {
+  // Eight bytes at a time: (x - 0x21..21) & ~x & 0x80..80 flags bytes below 33, and the lowest
+  // flag is always exact (bytes above 127 are never flagged; they belong to words).
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  while (i + 8 <= n) {
+    std::uint64_t x;
+    std::memcpy(&x, data + i, 8);
+    const std::uint64_t blanks = (x - kOnes * 33) & ~x & (kOnes * 0x80);
+    if (blanks != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return i + static_cast<std::size_t>(std::countr_zero(blanks)) / 8;
+      } else {
+        break;
+      }
+    }
+    i += 8;
+  }
+  while (i < n && !IsBlank(data[i])) ++i;
+  return i;
+}
+
+// True iff `text` equals `lower` (lower-case letters and other bytes) with ASCII case folded.
+// OR-ing 0x20 maps exactly the two cases of a letter onto its lower case; a byte that is no
+// letter in `lower` must match exactly.
+bool MatchesLower(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char want = lower[i];
+    const char got = (want >= 'a' && want <= 'z') ? static_cast<char>(text[i] | 0x20) : text[i];
+    if (got != want) return false;
+  }
+  return true;
+}
+
 LineKind KindOf(std::string_view keyword) {
-  if (EqualsIgnoreCase(keyword, "vertex")) return LineKind::kVertex;
-  if (EqualsIgnoreCase(keyword, "#point")) return LineKind::kPoint;
-  if (EqualsIgnoreCase(keyword, "#texbegin")) return LineKind::kSectionBegin;
-  if (EqualsIgnoreCase(keyword, "#texend")) return LineKind::kSectionEnd;
+  switch (keyword.size()) {
+    case 6:
+      if (MatchesLower(keyword, "vertex")) return LineKind::kVertex;
+      if (MatchesLower(keyword, "#point")) return LineKind::kPoint;
+      break;
+    case 7:
+      if (MatchesLower(keyword, "#texend")) return LineKind::kSectionEnd;
+      break;
+    case 9:
+      if (MatchesLower(keyword, "#texbegin")) return LineKind::kSectionBegin;
+      break;
+  }
   return LineKind::kOther;
 }
 
@@ -37,24 +84,60 @@ std::string_view NextWord(std::string_view& text) {
   return word;
 }
 
+namespace {
+
+// Reads up to three words of raw text, with tabs as blanks. False if a byte that cleaning drops
+// stands before the end of the third word, where it could join or split words.
+bool FirstWordsRaw(std::string_view text, std::string_view (&words)[3], std::size_t& end) {
+  const char* const data = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  for (auto& word : words) {
+    while (i < n && IsBlank(data[i])) {
+      if (data[i] != ' ' && data[i] != '\t') return false;
+      ++i;
+    }
+    const std::size_t start = i;
+    i = WordEnd(data, i, n);
+    if (i < n && data[i] != ' ' && data[i] != '\t') return false;
+    word = text.substr(start, i - start);
+  }
+  end = i;
+  return true;
+}
+
+}  // namespace
+
+void FirstWords(std::string_view text, std::string& scratch, std::string_view (&words)[3],
+                std::size_t* end, std::string_view* from) {
+  std::size_t raw_end = 0;
+  if (FirstWordsRaw(text, words, raw_end)) {
+    if (end) *end = raw_end;
+    if (from) *from = text;
+    return;
+  }
+  scratch = CleanLine(text);
+  const std::string_view cleaned = scratch;
+  FirstWordsRaw(cleaned, words, raw_end);
+  if (end) *end = raw_end;
+  if (from) *from = cleaned;
+}
+
 LineHead ReadLineHead(std::string_view line, std::string& scratch) {
   LineHead head;
   std::size_t b = 0;
   while (b < line.size() && IsBlank(line[b])) ++b;
-  std::size_t e = b;
-  bool dropped = false;
-  while (e < line.size() && line[e] != ' ' && line[e] != '\t') {
-    dropped = dropped || static_cast<unsigned char>(line[e]) < 32;
-    ++e;
-  }
-  if (!dropped) {
+  // The raw keyword runs to the next byte of 32 or below; unless that is a space or a tab (or
+  // the end), cleaning would drop it and join what follows to the keyword.
+  const std::size_t e = WordEnd(line.data(), b, line.size());
+  if (e == line.size() || line[e] == ' ' || line[e] == '\t') {
     // The usual case: the raw keyword is the cleaned one.
     const std::string_view keyword = line.substr(b, e - b);
     if (keyword.empty() || (keyword[0] != '#' && keyword[0] != 'v' && keyword[0] != 'V')) {
       return head;
     }
     head.kind = KindOf(keyword);
-    if (head.kind != LineKind::kOther) head.rest = Trim(RawClean(line.substr(e), scratch));
+    head.rest = line.substr(e);
     return head;
   }
   // Bytes inside the keyword that cleaning drops: read the cleaned line as a whole.
@@ -62,6 +145,7 @@ LineHead ReadLineHead(std::string_view line, std::string& scratch) {
   const SplitResult parts = SplitAt(scratch, ' ', true);
   head.kind = KindOf(parts.Head);
   head.rest = parts.Rest;
+  head.cleaned = true;
   // The rewrite takes the keyword as the six bytes after the indentation.
   head.keyword_intact = !HasDroppedBytes(line.substr(b, 6));
   return head;
@@ -75,30 +159,50 @@ std::string BrokenKeywordField(std::string_view line) {
   return std::string(NextWord(text));
 }
 
-RewritePieces SplitVertexLine(std::string_view line, std::string& scratch) {
+RewritePieces SplitVertexLine(std::string_view line, std::string& scratch,
+                              std::size_t coordinates_end) {
   RewritePieces pieces;
+  if (coordinates_end != std::string_view::npos) {
+    // The keyword is intact and raw: it starts the line after the indentation, and no "#" can
+    // come before the end of the coordinates.
+    std::size_t keyword = 0;
+    while (IsBlank(line[keyword])) ++keyword;
+    const std::size_t hash = line.find('#', coordinates_end);
+    const std::string_view after = line.substr(coordinates_end, hash - coordinates_end);
+    if (!HasDroppedBytes(after)) {
+      pieces.prefix = line.substr(0, keyword + 6);
+      pieces.coordinates = line.substr(keyword + 6, coordinates_end - keyword - 6);
+      if (hash != std::string_view::npos) pieces.comment = line.substr(hash + 1);
+      if (const std::size_t p = FindIgnoreCase(after, "prelight"); p != std::string_view::npos) {
+        pieces.prelight = after.substr(p);
+      }
+      return pieces;
+    }
+  }
   const std::size_t hash = line.find('#');
   const std::string_view before = line.substr(0, hash);
   if (hash != std::string_view::npos) pieces.comment = line.substr(hash + 1);
 
   const std::size_t keyword = before.find_first_of("vV");
   pieces.prefix = before.substr(0, keyword + 6);
-  const std::string_view tail = RawClean(before.substr(keyword + 6), scratch);
+  std::string_view tail = before.substr(keyword + 6);
 
-  if (const std::size_t p = FindIgnoreCase(tail, "prelight"); p != std::string_view::npos) {
-    pieces.prelight = tail.substr(p);
-  }
-
-  // The coordinate text ends with the third word (or with the text).
+  // The coordinate text ends with the third word (or with the text). What follows can only be
+  // searched for "prelight" raw when cleaning would not change it; numbers hold no "p", so the
+  // search need not look at the coordinates.
   std::size_t end = 0;
-  for (int words = 0; words < 3 && end < tail.size(); ++words) {
-    while (end < tail.size() && IsBlank(tail[end])) ++end;
-    while (end < tail.size() && !IsBlank(tail[end])) ++end;
+  FirstWords(tail, scratch, pieces.fields, &end, &tail);
+  std::string_view after = tail.substr(end);
+  if (tail.data() != scratch.data() && HasDroppedBytes(after)) {
+    scratch = CleanLine(tail);
+    tail = scratch;
+    FirstWords(tail, scratch, pieces.fields, &end);
+    after = tail.substr(end);
   }
   pieces.coordinates = TrimRight(tail.substr(0, end));
-
-  std::string_view numbers = Trim(tail);
-  for (auto& field : pieces.fields) field = NextWord(numbers);
+  if (const std::size_t p = FindIgnoreCase(after, "prelight"); p != std::string_view::npos) {
+    pieces.prelight = after.substr(p);
+  }
   return pieces;
 }
 

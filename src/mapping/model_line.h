@@ -13,10 +13,10 @@ enum class LineKind { kOther, kVertex, kPoint, kSectionBegin, kSectionEnd };
 
 struct LineHead {
   LineKind kind = LineKind::kOther;
-  // What follows the keyword, trimmed. Words in it are separated by spaces or tabs and it holds
-  // no other byte below 32 (it is the cleaned text, or raw text that cleaning would only change
-  // by turning tabs into spaces). Only set for the four kinds other than kOther.
+  // What follows the keyword: raw text, or cleaned text when `cleaned` is set. Read its words
+  // with FirstWords. Only set for the four kinds other than kOther.
   std::string_view rest;
+  bool cleaned = false;
   // False when the six bytes after the indentation hold a byte that cleaning drops ("ver" 0x01
   // "tex"): a vertex or point keyword is then not those six bytes of the raw line.
   bool keyword_intact = true;
@@ -28,6 +28,13 @@ LineHead ReadLineHead(std::string_view line, std::string& scratch);
 // Takes the first word of `text` (a run of bytes above 32 after skipping bytes of 32 and
 // below) and leaves `text` holding what follows it. An empty view when no word is left.
 std::string_view NextWord(std::string_view& text);
+
+// The first three words of CleanLine(text) (empty views where there are fewer), read from the
+// raw text when cleaning would change nothing before the third word ends, else from a cleaned
+// copy in `scratch`. `end`, when not null, receives where the third word ends in the text the
+// words point into (or that text's length), and `from` that text itself.
+void FirstWords(std::string_view text, std::string& scratch, std::string_view (&words)[3],
+                std::size_t* end = nullptr, std::string_view* from = nullptr);
 
 // The text that the rewrite would read as the first number of a line whose keyword is not
 // intact: the first word after the line's first six bytes past its indentation.
@@ -47,8 +54,11 @@ struct RewritePieces {
 };
 
 // The pieces of a vertex line. The line must hold "v" or "V" followed by five more bytes before
-// its first "#" (the first pass makes sure of that).
-RewritePieces SplitVertexLine(std::string_view line, std::string& scratch);
+// its first "#" (the first pass makes sure of that). `coordinates_end`, when known, is where the
+// third number ends in the raw line, read there without cleaning; the fields are then left
+// empty, the caller having read them already.
+RewritePieces SplitVertexLine(std::string_view line, std::string& scratch,
+                              std::size_t coordinates_end = std::string_view::npos);
 // The pieces of a point line. The line must hold "#p" or "#P" followed by four more bytes.
 RewritePieces SplitPointLine(std::string_view line, std::string& scratch);
 

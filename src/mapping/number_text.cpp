@@ -39,10 +39,49 @@ std::string NumberFormatMessage(std::string_view text) {
 NumberFormatError::NumberFormatError(std::string_view text)
     : std::runtime_error(NumberFormatMessage(text)), text_(text) {}
 
+namespace {
+
+// The general reading of a text already known to follow the grammar: any number of digits and
+// any exponent. [mantissa_begin, mantissa_end) holds digits around an optional ".";
+// `exponent` is the value after the exponent mark (0 without digits), clamped.
+std::optional<double> ReadLongNumber(bool negative, const char* mantissa_begin,
+                                     const char* mantissa_end, std::int64_t exponent,
+                                     const char* convert_end) {
+  std::int64_t magnitude = 0;  // the value lies in [10^(magnitude-1), 10^magnitude)
+  bool leading = true;
+  bool fraction = false;
+  for (const char* p = mantissa_begin; p != mantissa_end; ++p) {
+    if (*p == '.') {
+      fraction = true;
+    } else if (leading && *p == '0') {
+      if (fraction) --magnitude;
+    } else {
+      leading = false;
+      if (!fraction) ++magnitude;
+    }
+  }
+  // Digits that are all zeros read as zero, whatever the exponent says.
+  if (leading) return negative ? -0.0 : 0.0;
+
+  // std::from_chars rounds correctly and ignores the locale. The text handed over is a plain
+  // decimal, so its laxer grammar (inf, nan) never applies.
+  double value = 0;
+  const auto result = std::from_chars(mantissa_begin, convert_end, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // from_chars reports both ends of the range; the order of magnitude tells which.
+    if (magnitude + exponent > 0) return std::nullopt;  // beyond the largest double
+    value = 0;                                          // below the smallest denormal
+  } else if (result.ec != std::errc() || result.ptr != convert_end) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<double> TryParseNumber(std::string_view text) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  const char* p = begin;
+  const char* p = text.data();
+  const char* const end = p + text.size();
 
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) {
@@ -51,43 +90,29 @@ std::optional<double> TryParseNumber(std::string_view text) {
   }
   const char* const mantissa_begin = p;
 
-  // Up to 19 significant digits fit a 64-bit integer exactly.
+  // Digits are gathered into a 64-bit integer while they fit (19 of them always do).
   std::uint64_t mantissa = 0;
-  int significant = 0;         // digits after the leading zeros
-  std::int64_t scale = 0;      // decimal exponent still to apply to `mantissa`
-  std::int64_t magnitude = 0;  // the value lies in [10^(magnitude-1), 10^magnitude)
-  bool any_digit = false;
-  bool exact = true;
-
-  auto take_digit = [&](char c, bool fraction) {
-    any_digit = true;
-    const auto d = static_cast<unsigned>(c - '0');
-    if (significant == 0 && d == 0) {
-      if (fraction) {
-        --scale;
-        --magnitude;
-      }
-      return;
-    }
-    if (significant < 19) {
-      mantissa = mantissa * 10 + d;
-      if (fraction) --scale;
-    } else {
-      if (d != 0) exact = false;
-      if (!fraction) ++scale;
-    }
-    if (!fraction) ++magnitude;
-    ++significant;
-  };
-
-  while (p != end && IsDigit(*p)) take_digit(*p++, false);
+  unsigned digit = 0;
+  const char* const int_begin = p;
+  while (p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
+    mantissa = mantissa * 10 + digit;
+    ++p;
+  }
+  std::ptrdiff_t digits = p - int_begin;
+  std::ptrdiff_t fraction_digits = 0;
   bool point = false;
   if (p != end && *p == '.') {
     point = true;
-    ++p;
-    while (p != end && IsDigit(*p)) take_digit(*p++, true);
+    const char* const fraction_begin = ++p;
+    while (p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
+      mantissa = mantissa * 10 + digit;
+      ++p;
+    }
+    fraction_digits = p - fraction_begin;
+    digits += fraction_digits;
   }
-  if (!any_digit && !point) return std::nullopt;  // "", "+", "-", "e5"
+  // After the sign at least one digit or the point: "", "+", "e5" are no numbers.
+  if (digits == 0 && !point) return std::nullopt;
   const char* const mantissa_end = p;
 
   std::int64_t exponent = 0;
@@ -108,36 +133,23 @@ std::optional<double> TryParseNumber(std::string_view text) {
   }
   if (p != end) return std::nullopt;
 
-  // A lone "." and digits that are all zeros read as zero, whatever the exponent says.
-  if (significant == 0) return negative ? -0.0 : 0.0;
-  // An exponent mark without digits adds nothing.
-  if (!exponent_digits) exponent = 0;
-
-  const std::int64_t total_scale = scale + exponent;
-  if (exact && mantissa <= (std::uint64_t{1} << 53) && total_scale >= -22 && total_scale <= 22) {
-    // Both operands are exact, so one multiplication or division rounds correctly.
-    auto value = static_cast<double>(mantissa);
-    if (total_scale >= 0) {
-      value *= kExactPowersOfTen[static_cast<std::size_t>(total_scale)];
-    } else {
-      value /= kExactPowersOfTen[static_cast<std::size_t>(-total_scale)];
+  if (digits <= 19) {
+    if (mantissa == 0) return negative ? -0.0 : 0.0;  // a lone "." reads as 0
+    const std::int64_t scale = exponent - fraction_digits;
+    if (mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+      // Both operands are exact, so one multiplication or division rounds correctly.
+      auto value = static_cast<double>(mantissa);
+      if (scale >= 0) {
+        value *= kExactPowersOfTen[static_cast<std::size_t>(scale)];
+      } else {
+        value /= kExactPowersOfTen[static_cast<std::size_t>(-scale)];
+      }
+      return negative ? -value : value;
     }
-    return negative ? -value : value;
   }
-
-  // The general case: std::from_chars rounds correctly and ignores the locale. The text handed
-  // over is already known to be a plain decimal, so its laxer grammar (inf, nan) never applies.
-  double value = 0;
-  const char* const convert_end = exponent_digits ? end : mantissa_end;
-  const auto result = std::from_chars(mantissa_begin, convert_end, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // from_chars reports both ends of the range; the order of magnitude tells which.
-    if (magnitude + exponent > 0) return std::nullopt;  // beyond the largest double
-    value = 0;                                          // below the smallest denormal
-  } else if (result.ec != std::errc() || result.ptr != convert_end) {
-    return std::nullopt;
-  }
-  return negative ? -value : value;
+  // An exponent mark without digits adds nothing: it is left out of the conversion.
+  return ReadLongNumber(negative, mantissa_begin, mantissa_end, exponent,
+                        exponent_digits ? end : mantissa_end);
 }
 
 double ParseNumber(std::string_view text) {
@@ -156,7 +168,8 @@ std::size_t FormatUVInto(double value, char* out) {
   // 5e-18 * scaled; when the distance is well beyond that, the plain rounding is the answer.
   // NaN fails the first test and goes the general way.
   if (scaled < 4e15) {
-    const double whole = std::floor(scaled);
+    // Truncation is the floor here, and cheaper than a call to floor.
+    const double whole = static_cast<double>(static_cast<std::uint64_t>(scaled));
     const double beyond_half = std::fma(magnitude, 1e6, -(whole + 0.5));
     if (std::fabs(beyond_half) > scaled * 1e-16) {
       const auto rounded = static_cast<std::uint64_t>(whole) + (beyond_half > 0 ? 1 : 0);

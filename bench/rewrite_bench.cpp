@@ -1,0 +1,209 @@
+// Rewrite speed and memory on a generated model script of about 100 MB (2 million vertex lines).
+//
+//   vantexer-bench [--vertex-lines=N] [benchmark flags]
+//
+// EndToEnd runs each rewrite (load, map, backup, save) in a fresh process, as the command line
+// does, and reports that process's peak memory against the file size.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "mapping/kvVantex.h"
+#include "mapping/model_file.h"
+
+extern char** environ;
+
+namespace vantexer {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t g_vertex_lines = 2'000'000;
+std::string g_self;  // this program, for the child processes
+fs::path g_folder;
+fs::path g_model;
+std::size_t g_model_bytes = 0;
+
+// A model as modellers write them: protos of a few hundred vertices, indented, most vertices
+// with an old uv pair and a "#n" id, some with prelight, some bare; faces and materials between.
+std::string GenerateModel(std::size_t vertex_lines) {
+  std::string model = "modelbegin\nclumpbegin\n";
+  model.reserve(vertex_lines * 52);
+  std::uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::uint32_t>(seed >> 33);
+  };
+  auto coordinate = [&next] { return static_cast<double>(next() % 4000000) / 1e6 - 2.0; };
+  char line[160];
+  std::size_t written = 0;
+  for (int proto = 0; written < vertex_lines; ++proto) {
+    std::snprintf(line, sizeof line, "  protobegin part%d\n    color 0.5 0.4 0.3\n", proto);
+    model += line;
+    std::snprintf(line, sizeof line, "    texture bark%d mask barkm\n", proto % 7);
+    model += line;
+    const std::size_t count = std::min<std::size_t>(400, vertex_lines - written);
+    for (std::size_t i = 1; i <= count; ++i) {
+      const double x = coordinate(), y = coordinate(), z = coordinate();
+      const std::uint32_t kind = next() % 10;
+      if (kind < 7) {
+        std::snprintf(line, sizeof line, "    Vertex %.5f %.5f %.5f UV %.4f %.4f #%zu\n", x, y, z,
+                      static_cast<double>(next() % 10000) / 1e4,
+                      static_cast<double>(next() % 10000) / 1e4, i);
+      } else if (kind < 8) {
+        std::snprintf(line, sizeof line, "\tvertex %.4f %.4f %.4f uv 0 1 prelight 1 1 1\n", x, y,
+                      z);
+      } else {
+        std::snprintf(line, sizeof line, "    Vertex %.3f %.3f %.3f\n", x, y, z);
+      }
+      model += line;
+    }
+    for (std::size_t i = 1; i + 3 <= count; i += 4) {
+      std::snprintf(line, sizeof line, "    quad %zu %zu %zu %zu tag 100\n", i, i + 1, i + 2,
+                    i + 3);
+      model += line;
+    }
+    model += "  protoend\n";
+    written += count;
+  }
+  model += "clumpend\nmodelend\n";
+  return model;
+}
+
+void PrepareModel() {
+  g_folder = fs::temp_directory_path() / ("vantexer-bench-" + std::to_string(::getpid()));
+  fs::create_directories(g_folder);
+  g_model = g_folder / "model.rwx";
+  const std::string model = GenerateModel(g_vertex_lines);
+  std::ofstream(g_model, std::ios::binary) << model;
+  g_model_bytes = model.size();
+  std::fprintf(stderr, "generated %s: %zu bytes, %zu vertex lines\n", g_model.c_str(),
+               g_model_bytes, g_vertex_lines);
+}
+
+double Megabytes(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+void BM_LoadLines(benchmark::State& state) {
+  for (auto _ : state) {
+    LineList lines = LoadLines(g_model.string());
+    benchmark::DoNotOptimize(lines.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
+}
+
+void BM_MapUV(benchmark::State& state) {
+  const LineList in = LoadLines(g_model.string());
+  LineList out;
+  TkvVantexer mapper;
+  for (auto _ : state) {
+    mapper.MapUV(in, out, 0, 1, 0, 1, 1, 2, 3, 33, false, false, false, false, false, "");
+    benchmark::DoNotOptimize(out.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
+}
+
+void BM_SaveLines(benchmark::State& state) {
+  const LineList lines = LoadLines(g_model.string());
+  const std::string path = (g_folder / "saved.rwx").string();
+  for (auto _ : state) SaveLines(path, lines);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
+  fs::remove(path);
+}
+
+struct ChildUsage {
+  std::size_t peak_bytes = 0;
+  double cpu_seconds = 0;  // user and system time
+};
+
+// One rewrite in a child process.
+ChildUsage RewriteInChild(const fs::path& model) {
+  const std::string arg = "--rewrite-child=" + model.string();
+  char* const argv[] = {g_self.data(), const_cast<char*>(arg.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, g_self.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", g_self.c_str());
+    std::exit(1);
+  }
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "the rewrite failed\n");
+    std::exit(1);
+  }
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  // ru_maxrss is in kilobytes.
+  return {static_cast<std::size_t>(usage.ru_maxrss) * 1024,
+          seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+// Wall time is what a user waits for; the child's processor time shows what the rewrite costs
+// when the machine is shared with other work.
+void BM_EndToEnd(benchmark::State& state) {
+  std::size_t peak = 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    const ChildUsage usage = RewriteInChild(g_model);
+    peak = std::max(peak, usage.peak_bytes);
+    cpu += usage.cpu_seconds;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
+  state.counters["file_MB"] = Megabytes(static_cast<double>(g_model_bytes));
+  state.counters["cpu_MB_per_s"] =
+      Megabytes(static_cast<double>(g_model_bytes)) * static_cast<double>(state.iterations()) / cpu;
+  state.counters["peak_MB"] = Megabytes(static_cast<double>(peak));
+  state.counters["peak_per_file"] = static_cast<double>(peak) / static_cast<double>(g_model_bytes);
+}
+
+BENCHMARK(BM_LoadLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MapUV)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EndToEnd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+}  // namespace vantexer
+
+int main(int argc, char** argv) {
+  using namespace vantexer;
+  if (argc == 2 && std::strncmp(argv[1], "--rewrite-child=", 16) == 0) {
+    TkvVantexer mapper;
+    LineList in, out;
+    MapParameters params;
+    params.AxisX = 1;
+    params.AxisY = 2;
+    params.AxisZ = 3;
+    params.AngleDeg = 33;
+    RewriteModelScript(argv[1] + 16, mapper, in, out, params);
+    return 0;
+  }
+  g_self = fs::canonical("/proc/self/exe").string();
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--vertex-lines=", 15) == 0) {
+      g_vertex_lines = std::strtoull(argv[i] + 15, nullptr, 10);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  PrepareModel();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  fs::remove_all(g_folder);
+  return 0;
+}
