@@ -5,6 +5,7 @@ TEST_DIR ?= build-test
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 20
 CMAKE_GEN := -G Ninja
 
 .PHONY: all deps build run test bench fuzz format check-format clean
@@ -28,12 +29,21 @@ test: deps
 	  -DVANTEXER_SANITIZE=ON -DVANTEXER_WERROR=ON
 	cmake --build $(TEST_DIR)
 	scripts/run-tests $(TEST_DIR)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVANTEXER_TESTS=OFF \
 	  -DVANTEXER_GUI=OFF -DVANTEXER_BENCH=ON
 	cmake --build $(BENCH_DIR)
 	$(BENCH_DIR)/bin/vantexer-bench
+
+# The libFuzzer targets (clang, ASan+UBSan), each run for FUZZ_SECONDS; fails on any finding.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  "-DCMAKE_CXX_FLAGS_DEBUG=-g -O2" -DVANTEXER_SANITIZE=ON -DVANTEXER_WERROR=ON \
+	  -DVANTEXER_GUI=OFF -DVANTEXER_TESTS=OFF -DVANTEXER_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target vantexer_fuzzers
+	fuzz/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
