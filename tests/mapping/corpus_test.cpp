@@ -96,10 +96,12 @@ void CheckModelScript(const fs::path& file) {
 }
 
 TEST(Corpus, BundledModelScripts) {
-  const fs::path folder = fs::path(VANTEXER_SOURCE_DIR) / "tests/fixtures/rwx";
-  const auto files = ModelScripts(folder);
-  ASSERT_FALSE(files.empty()) << folder;
-  for (const auto& file : files) CheckModelScript(file);
+  for (const char* sub : {"tests/fixtures/rwx", "examples"}) {
+    const fs::path folder = fs::path(VANTEXER_SOURCE_DIR) / sub;
+    const auto files = ModelScripts(folder);
+    ASSERT_FALSE(files.empty()) << folder;
+    for (const auto& file : files) CheckModelScript(file);
+  }
 }
 
 TEST(Corpus, SharedModelScripts) {
