@@ -1,6 +1,8 @@
 // Rewrite speed and memory on a generated model script of about 100 MB (2 million vertex lines).
 //
 //   vantexer-bench [--vertex-lines=N] [benchmark flags]
+//   vantexer-bench [--vertex-lines=N] --write-model=PATH   (only writes the model, e.g. to time
+//                                                          vantexer-cli on it)
 //
 // EndToEnd runs each rewrite (load, map, backup, save) in a fresh process, as the command line
 // does, and reports that process's peak memory against the file size.
@@ -191,14 +193,21 @@ int main(int argc, char** argv) {
   }
   g_self = fs::canonical("/proc/self/exe").string();
   int kept = 1;
+  const char* write_model = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--vertex-lines=", 15) == 0) {
       g_vertex_lines = std::strtoull(argv[i] + 15, nullptr, 10);
+    } else if (std::strncmp(argv[i], "--write-model=", 14) == 0) {
+      write_model = argv[i] + 14;
     } else {
       argv[kept++] = argv[i];
     }
   }
   argc = kept;
+  if (write_model) {
+    std::ofstream(write_model, std::ios::binary) << GenerateModel(g_vertex_lines);
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   PrepareModel();
