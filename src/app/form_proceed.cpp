@@ -31,6 +31,22 @@ class CursorPause {
   CursorPause& operator=(const CursorPause&) = delete;
 };
 
+// Empties both line lists when the object goes.
+class ClearLines {
+ public:
+  ClearLines(LineList& in_lines, LineList& out_lines) : in_(in_lines), out_(out_lines) {}
+  ~ClearLines() {
+    in_.Clear();
+    out_.Clear();
+  }
+  ClearLines(const ClearLines&) = delete;
+  ClearLines& operator=(const ClearLines&) = delete;
+
+ private:
+  LineList& in_;
+  LineList& out_;
+};
+
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 }  // namespace
@@ -72,14 +88,14 @@ void TFormVantex::spbProceedClick() {
   }
 
   const WaitCursor wait;
+  // Nothing of the script stays in memory after the run, however it ends.
+  const ClearLines clear_lines(*FInLines, *FOutLines);
   const auto show_line_message = [this](const std::string& message, std::size_t /*line*/) {
     const CursorPause pause;
     Services().ShowMessage(this, QString::fromStdString(message));
   };
   RewriteModelScript(QFile::encodeName(SelectedFileName).toStdString(), *FMapper, *FInLines,
                      *FOutLines, params, show_line_message);
-  FInLines->Clear();
-  FOutLines->Clear();
 }
 
 }  // namespace vantexer

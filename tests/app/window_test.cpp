@@ -153,6 +153,10 @@ TEST_F(WindowTest, NoCaptionIsClipped) {
 
   // VANTEXER_SCREENSHOT=path saves a picture of the window (docs/window.png).
   if (const char* path = std::getenv("VANTEXER_SCREENSHOT")) {
+    const std::string house = (Folder() / "house.rwx").string();
+    testing_support::WriteTextFile(house, "");
+    services_->answers.push_back(QString::fromStdString(house));
+    form.LoadRWX1Click();  // shows "proceed!" and the file name
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QTest::qWait(200);
