@@ -111,6 +111,22 @@ TEST_F(MapCommand, GoesOnAfterAFileThatFails) {
   EXPECT_EQ(ReadBytes(Path("c.rwx")), kMapped);
 }
 
+TEST_F(MapCommand, ReadOnlyFolderLosesNothing) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "running as root: permission bits do not stop writes here (the engine's "
+                    "FaultInjection test covers this failure)";
+  }
+  fs::create_directory(Path("locked"));
+  WriteBytes(Path("locked/model.rwx"), kModel);
+  fs::permissions(Path("locked"), fs::perms(0555));
+  const CliRun run = Run({"map", "locked/model.rwx"});
+  fs::permissions(Path("locked"), fs::perms::owner_all);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Error: Cannot create file locked/model.rwx\n"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadBytes(Path("locked/model.rwx")), kModel);
+}
+
 TEST_F(MapCommand, DeleteModeStopsAtABadNumberAndWritesNothing) {
   WriteBytes(Path("model.rwx"), kModel);
   const CliRun run = Run({"map", "--delete-uv", "model.rwx"});
