@@ -40,6 +40,9 @@ class QtFormServices final : public TFormVantexServices {
 
  private:
   void Show(QWidget* parent, QMessageBox::Icon icon, QString text) {
+    if (static_cast<std::size_t>(text.size()) > kMaxShownTextLength) {
+      text = QString::fromStdString(ShownText(text.toStdString()));
+    }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(icon, title_, text, QMessageBox::Ok, parent);

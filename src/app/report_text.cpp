@@ -18,4 +18,17 @@ std::string ErrorReportText(std::string message) {
   return message;
 }
 
+std::string ShownText(std::string text) {
+  if (text.size() <= kMaxShownTextLength) return text;
+  // A UTF-8 continuation byte (10xxxxxx) never starts a cut-off part.
+  const auto continuation = [&text](std::size_t i) {
+    return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+  };
+  std::size_t head = kMaxShownTextLength * 2 / 3;
+  while (head > 0 && continuation(head)) --head;
+  std::size_t tail = text.size() - kMaxShownTextLength / 3;
+  while (tail < text.size() && continuation(tail)) ++tail;
+  return text.substr(0, head) + "\xe2\x80\xa6" + text.substr(tail);
+}
+
 }  // namespace vantexer

@@ -1,6 +1,7 @@
 #ifndef VANTEXER_APP_REPORT_TEXT_H_
 #define VANTEXER_APP_REPORT_TEXT_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,12 @@ std::string ApplicationTitle(std::string_view program_file_name);
 // stop when its last character's code is above that of "." (so a message that
 // already ends in ".", "!" or a blank is left alone).
 std::string ErrorReportText(std::string message);
+
+// The text a message box shows: `text` itself up to kMaxShownTextLength bytes; a longer one
+// keeps its start and its end around a "…", cut between UTF-8 characters. A model line can hold
+// a "number" of many megabytes, and a box with all of it would take minutes to lay out.
+inline constexpr std::size_t kMaxShownTextLength = 1000;
+std::string ShownText(std::string text);
 
 }  // namespace vantexer
 
