@@ -181,6 +181,20 @@ TEST_F(SettingsFileHardening, ReadOnlyFileIsLeftAsItIs) {
   EXPECT_EQ(ReadBytes(path_), content);
 }
 
+// A folder that takes no new files (for a user without root rights): the file itself is still
+// written over, as it always was.
+TEST_F(SettingsFileHardening, ReadOnlyFolderStillTakesTheSave) {
+  WriteBytes(path_, "[Settings]\nMethod=4\n" + std::string(kOther));
+  fs::permissions(dir_, fs::perms(0555));
+  VantexSettings settings = Load();
+  settings.Method = 2;
+  ASSERT_NO_THROW(Close(settings));
+  fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(Load().Method, 2);
+  EXPECT_EQ(IniFile(path_).ReadString("Other", "keep"), "me");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
 std::string LargeOtherSection() {
   std::string text = kOther;
   for (int i = 0; i < 5000; ++i) text += "entry" + std::to_string(i) + "=a value to keep\n";
