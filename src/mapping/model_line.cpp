@@ -210,7 +210,9 @@ RewritePieces SplitPointLine(std::string_view line, std::string& scratch) {
   RewritePieces pieces;
   const std::size_t keyword = FindIgnoreCase(line, "#p");
   pieces.prefix = line.substr(0, keyword + 6);
-  std::string_view rest = RawClean(line.substr(keyword + 6), scratch);
+  // Each field is read from the remaining text trimmed at both ends, so blanks that close the
+  // line never reach the comment.
+  std::string_view rest = TrimRight(RawClean(line.substr(keyword + 6), scratch));
   pieces.spaced_fields = true;
   for (auto& field : pieces.fields) field = NextWord(rest);
   // Whatever lies between the third number and the comment is dropped.

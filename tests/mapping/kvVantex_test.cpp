@@ -336,6 +336,12 @@ TEST(MapUV, SingleLines) {
        "#point\t1  2   3 prelight 1 1 1 #", points, "#point 1 2 3 uv 0.000000 0.000000", ""},
       {"point line keeps its case and cleans its comment", "  #POINT 1 2 3 #a\tb\x01", points,
        "  #POINT 1 2 3 uv 0.000000 0.000000 #a b", ""},
+      // The fields are read from the text trimmed at both ends, so blanks closing the line never
+      // reach the comment, and a "#" followed only by blanks gives none.
+      {"point comment without its closing blanks", "#point 1 2 3 # pivot \t", points,
+       "#point 1 2 3 uv 0.000000 0.000000 # pivot", ""},
+      {"point line with a # and blanks only", "#point 1 2 3 #  ", points,
+       "#point 1 2 3 uv 0.000000 0.000000", ""},
       {"everything from prelight on stays",
        "vertex 1 2 3 prelight 1 1 1 uv 0 0",
        {},
