@@ -312,7 +312,7 @@ void TFormVantex::CreateCreditLabels() {
   Label13 = Place<QLabel>(ClientArea, "Label13", 401, 416, 168, 14);
   Label13->setFont(credit_font);
   Label13->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label13->setText(QStringLiteral("3D view: Qt and OpenGL"));
+  Label13->setText(QStringLiteral("3D view: OpenGL"));
   lbCopyright->setToolTip(QString::fromLatin1(kMakerAddress));
   Label13->setToolTip(QString::fromLatin1(kSceneLibraryAddress));
   for (QLabel* label : {lbCopyright, Label13}) {
@@ -479,7 +479,7 @@ void TFormVantex::FormCreate() {
   LoadSettings();
 
   setWindowTitle(QStringLiteral("Vantexer 1.4"));
-  lbCopyright->setText(QStringLiteral("Vantexer 1.4"));
+  lbCopyright->setText(QStringLiteral("Vantexer 1.4, made with Qt"));
 
   FMapper = std::make_unique<TkvVantexer>();
   FInLines = std::make_unique<LineList>();
