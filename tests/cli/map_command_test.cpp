@@ -58,8 +58,14 @@ class MapCommand : public testing::Test {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Runs the program in the temporary folder, so that FILE names stay short.
-  CliRun Run(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + Quoted(dir_.string()) + " && " + Quoted(VANTEXER_CLI_PATH);
+  // With `unprivileged`, a run as root drops to the user "nobody" first, where permission bits
+  // apply again.
+  CliRun Run(const std::vector<std::string>& arguments, bool unprivileged = false) {
+    std::string command = "cd " + Quoted(dir_.string()) + " && ";
+    if (unprivileged && ::geteuid() == 0) {
+      command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    command += Quoted(VANTEXER_CLI_PATH);
     for (const auto& argument : arguments) command += " " + Quoted(argument);
     command += " >" + Quoted(Path(".out")) + " 2>" + Quoted(Path(".err"));
     const int status = std::system(command.c_str());
@@ -112,14 +118,13 @@ TEST_F(MapCommand, GoesOnAfterAFileThatFails) {
 }
 
 TEST_F(MapCommand, ReadOnlyFolderLosesNothing) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "running as root: permission bits do not stop writes here (the engine's "
-                    "FaultInjection test covers this failure)";
+  if (::geteuid() == 0 && std::system("setpriv --version >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "running as root without setpriv: permission bits do not stop root";
   }
   fs::create_directory(Path("locked"));
   WriteBytes(Path("locked/model.rwx"), kModel);
   fs::permissions(Path("locked"), fs::perms(0555));
-  const CliRun run = Run({"map", "locked/model.rwx"});
+  const CliRun run = Run({"map", "locked/model.rwx"}, /*unprivileged=*/true);
   fs::permissions(Path("locked"), fs::perms::owner_all);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Error: Cannot create file locked/model.rwx\n"), std::string::npos)

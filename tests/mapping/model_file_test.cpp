@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -236,22 +237,43 @@ TEST_F(ModelFile, RewriteThroughALinkChangesTheFileItLeadsTo) {
   EXPECT_EQ(FileNames(Path("links")), (std::set<std::string>{"tree.rwx"}));
 }
 
-TEST_F(ModelFile, RewriteInAReadOnlyFolderChangesNothing) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "running as root: permission bits do not stop writes here (the same failure "
-                    "is injected in FaultInjection.EveryStep)";
+// Runs `attempt` as an unprivileged user: permission bits do not stop root, so when the test
+// runs as root the attempt goes to a child process that drops to "nobody" first. Returns what
+// the attempt returned, or nullopt when the user could not be changed.
+std::optional<int> AsUnprivilegedUser(const std::function<int()>& attempt) {
+  if (::geteuid() != 0) return attempt();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
+    ::_exit(attempt());
   }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) == 99) {
+    return std::nullopt;
+  }
+  return WEXITSTATUS(status);
+}
+
+TEST_F(ModelFile, RewriteInAReadOnlyFolderChangesNothing) {
   WriteBytes(Path("model.rwx"), kModel);
   fs::permissions(dir_, fs::perms(0555));
-  TkvVantexer mapper;
-  LineList in, out;
-  try {
-    RewriteModelScript(Path("model.rwx"), mapper, in, out, Front());
-    FAIL() << "no error";
-  } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file " + Path("model.rwx"));
-  }
-  EXPECT_EQ(ReadBytes(Path("model.rwx")), kModel);
+  const std::string model = Path("model.rwx");
+  // 0: refused with the expected message; 1: no error; 2: another message.
+  const std::optional<int> outcome = AsUnprivilegedUser([&model] {
+    TkvVantexer mapper;
+    LineList in, out;
+    try {
+      RewriteModelScript(model, mapper, in, out, Front());
+      return 1;
+    } catch (const FileError& e) {
+      return std::string(e.what()) == "Cannot create file " + model ? 0 : 2;
+    }
+  });
+  if (!outcome) GTEST_SKIP() << "could not run the rewrite as an unprivileged user";
+  EXPECT_EQ(*outcome, 0);
+  EXPECT_EQ(ReadBytes(model), kModel);
   EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx"}));
 }
 
