@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "support/unprivileged_user.h"
 #include "temp_folder.h"
 
 namespace vantexer {
@@ -127,11 +129,20 @@ TEST_F(IniFileTest, FailedWriteReportsThePathAndKeepsTheObjectsContent) {
 TEST_F(IniFileTest, UnreadableFileIsNeverOverwritten) {
   WriteRaw("[Keep]\nAll=of this\n");
   std::filesystem::permissions(Path(), std::filesystem::perms::owner_write);
-  if (std::ifstream(Path()).good()) {
-    GTEST_SKIP() << "running with rights that read any file (root): cannot make it unreadable";
-  }
-  IniFile file(Path());
-  EXPECT_THROW(file.WriteString("Settings", "Method", "1"), IniWriteError);
+  const std::string path = Path();
+  // 0: the write was refused; 1: it went through; 2: another failure.
+  const std::optional<int> outcome = testing_support::AsUnprivilegedUser([&path] {
+    if (std::ifstream(path).good()) return 2;
+    try {
+      IniFile file(path);
+      file.WriteString("Settings", "Method", "1");
+      return 1;
+    } catch (const IniWriteError&) {
+      return 0;
+    }
+  });
+  if (!outcome) GTEST_SKIP() << "could not act as a user without root rights";
+  EXPECT_EQ(*outcome, 0);
   std::filesystem::permissions(Path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadRaw(), "[Keep]\nAll=of this\n");
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +12,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "support/unprivileged_user.h"
 
 namespace vantexer {
 namespace {
@@ -237,31 +238,12 @@ TEST_F(ModelFile, RewriteThroughALinkChangesTheFileItLeadsTo) {
   EXPECT_EQ(FileNames(Path("links")), (std::set<std::string>{"tree.rwx"}));
 }
 
-// Runs `attempt` as an unprivileged user: permission bits do not stop root, so when the test
-// runs as root the attempt goes to a child process that drops to "nobody" first. Returns what
-// the attempt returned, or nullopt when the user could not be changed.
-std::optional<int> AsUnprivilegedUser(const std::function<int()>& attempt) {
-  if (::geteuid() != 0) return attempt();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    constexpr uid_t kNobody = 65534;
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
-    ::_exit(attempt());
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) == 99) {
-    return std::nullopt;
-  }
-  return WEXITSTATUS(status);
-}
-
 TEST_F(ModelFile, RewriteInAReadOnlyFolderChangesNothing) {
   WriteBytes(Path("model.rwx"), kModel);
   fs::permissions(dir_, fs::perms(0555));
   const std::string model = Path("model.rwx");
   // 0: refused with the expected message; 1: no error; 2: another message.
-  const std::optional<int> outcome = AsUnprivilegedUser([&model] {
+  const std::optional<int> outcome = testing_support::AsUnprivilegedUser([&model] {
     TkvVantexer mapper;
     LineList in, out;
     try {
