@@ -2,10 +2,15 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QStringList>
+#include <QtGlobal>
 
 #include "app/UnitVantex.h"
 
 namespace {
+
+constexpr char kNoDisplay[] =
+    "vantexer: no display found; run it from a desktop session (or under xvfb-run)\n";
 
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -15,15 +20,33 @@ bool HasDisplay() {
   return false;
 }
 
+// While the toolkit starts, a display that is named but cannot be reached ends in a fatal
+// message from the platform plugin: say it in one line instead and leave with status 1. The
+// other start-up messages are held back until the toolkit is up.
+QStringList& HeldMessages() {
+  static QStringList messages;
+  return messages;
+}
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fputs(kNoDisplay, stderr);
+    std::_Exit(1);
+  }
+  if (type != QtDebugMsg && type != QtInfoMsg) HeldMessages().append(message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!HasDisplay()) {
-    std::fprintf(stderr,
-                 "vantexer: no display found; run it from a desktop session (or under xvfb-run)\n");
+    std::fputs(kNoDisplay, stderr);
     return 1;
   }
+  const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   QApplication app(argc, argv);
+  qInstallMessageHandler(previous);
+  for (const QString& message : HeldMessages()) qWarning("%s", qUtf8Printable(message));
   vantexer::TFormVantex form;
   form.show();
   return app.exec();
