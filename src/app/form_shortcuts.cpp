@@ -54,7 +54,9 @@ bool TFormVantex::FormKeyDown(QKeyEvent* Key) {
 void TFormVantex::FormPaint() {
   if (FFirstPaintDone) return;
   FFirstPaintDone = true;
-  editMinU->setFocus(Qt::OtherFocusReason);
+  // Focused as if by the keyboard, so that the text is selected and the first key typed
+  // replaces it, as with Ctrl+U.
+  editMinU->setFocus(Qt::ShortcutFocusReason);
 }
 
 }  // namespace vantexer
