@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
@@ -123,6 +124,82 @@ TEST_F(WindowTest, WindowHasAFixedClientAreaAndNoMaximiseButton) {
     SCOPED_TRACE(Str(p.control->objectName()));
     EXPECT_EQ(p.control->geometry(), p.place);
   }
+}
+
+// The text a control shows: a button's or label's caption, a group box's title, an edit's text.
+std::string ShownText(const QWidget* control) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+    return Str(button->text());
+  if (const auto* label = qobject_cast<const QLabel*>(control)) return Str(label->text());
+  if (const auto* group = qobject_cast<const QGroupBox*>(control)) return Str(group->title());
+  if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return Str(edit->text());
+  return "?";
+}
+
+TEST_F(WindowTest, CaptionsHintsAndMenusAreTheWindowsOwn) {
+  TFormVantex& form = MakeForm();
+  const struct {
+    const QWidget* control;
+    const char* text;  // "&" marks the access key, "&&" shows one "&"
+    const char* hint;
+  } kControls[] = {
+      {form.spbProceed, "proceed!", ""},
+      {form.gbMethod, "UV Mapping Method", ""},
+      {form.cbDeleteUV, "DELETE UV MAPPING", ""},
+      {form.cbNamedSection, "Modify Named Section:", ""},
+      {form.cbAcceptPoint, "Accept #point As Vertex", ""},
+      {form.rbMethod0, "Front", ""},
+      {form.rbMethod1, "bacK", ""},
+      {form.rbMethod2, "Top", ""},
+      {form.rbMethod3, "Bottom", ""},
+      {form.rbMethod4, "Left", ""},
+      {form.rbMethod5, "Right", ""},
+      {form.rbMethod6, "Axis && Angle", ""},
+      {form.Label12, "degrees", ""},
+      {form.btnFromCalculator, "<", ", CTRL + <"},
+      {form.btnToCalculator, ">", "to Calculator, CTRL + >"},
+      {form.gbCoordinates, "UV Coordinates", ""},
+      {form.Label1, "min U", ""},
+      {form.Label2, "max U", ""},
+      {form.Label3, "min V", ""},
+      {form.Label4, "max V", ""},
+      {form.cbInvU, "invert U", ""},
+      {form.cbSwapUV, "swap UV", ""},
+      {form.cbInvV, "invert V", ""},
+      {form.gbCalculator, "Axis && Angle Calculator", ""},
+      {form.Label10, "Pitch", ""},
+      {form.Label11, "Yaw", ""},
+      {form.Label9, "Roll", ""},
+      {form.ro0, "PYR", "Pitch Yaw Roll = X Y Z"},
+      {form.ro1, "PRY", "Pitch Roll Yaw = X Z Y"},
+      {form.ro2, "YPR", "Yaw Pitch Roll = Y X Z"},
+      {form.ro3, "YRP", "Yaw Roll Pitch = Y Z X"},
+      {form.ro4, "RPY", "Roll Pitch Yaw = Z X Y"},
+      {form.ro5, "RYP", "Roll Yaw Pitch = Z Y X"},
+  };
+  for (const auto& c : kControls) {
+    SCOPED_TRACE(Str(c.control->objectName()));
+    EXPECT_EQ(ShownText(c.control), c.text);
+    EXPECT_EQ(Str(c.control->toolTip()), c.hint);
+  }
+
+  // Each menu's items in order: caption and short-cut, "-" for a separator.
+  const auto items = [](const QMenu* menu) {
+    std::string listed;
+    for (const QAction* action : menu->actions()) {
+      listed += action->isSeparator()
+                    ? std::string("-")
+                    : Str(action->text()) + " " + Str(action->shortcut().toString());
+      listed += "|";
+    }
+    return listed;
+  };
+  EXPECT_EQ(Str(form.File1->title()), "File");
+  EXPECT_EQ(items(form.File1), "Select R&WX Ctrl+W|-|Clear Filename |-|E&xit |");
+  EXPECT_EQ(Str(form.mnuCalculator->title()), "&Calculator");
+  EXPECT_EQ(items(form.mnuCalculator),
+            "Show &Object Axes Ctrl+O|Show &Scene Axes Ctrl+S|Show &Perspective Ctrl+P|-|"
+            "Lock Rotation Order |Synchronise with Calculator |");
 }
 
 // Every caption fits its control's width, in bold where it can turn bold.
