@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "app/ini_file.h"
 #include "app/vantex_settings.h"
+#include "support/unprivileged_user.h"
 
 namespace vantexer {
 namespace {
@@ -167,28 +169,44 @@ TEST_F(SettingsFileHardening, ReadOnlyFileIsLeftAsItIs) {
   const std::string content = "[Settings]\nMethod=4\n" + std::string(kOther);
   WriteBytes(path_, content);
   fs::permissions(path_, fs::perms(0444));
-  if (::access(path_.c_str(), W_OK) == 0) {
-    GTEST_SKIP() << "running with rights that write any file (root): a read-only file cannot be "
-                    "made here";
-  }
-  EXPECT_EQ(Load().Method, 4);
-  try {
-    Close(Load());
-    FAIL() << "no error";
-  } catch (const IniWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path_);
-  }
+  const std::string path = path_;
+  // 0: loaded, and the close refused with its message; 1: the close went through; 2: other.
+  const std::optional<int> outcome = testing_support::AsUnprivilegedUser([&path] {
+    const VantexSettings loaded = ReadVantexSettings(IniFile(path), "/program/");
+    if (loaded.Method != 4) return 2;
+    try {
+      IniFile file(path);
+      WriteVantexSettings(file, loaded);
+      return 1;
+    } catch (const IniWriteError& e) {
+      return std::string(e.what()) == "Unable to write to " + path ? 0 : 2;
+    }
+  });
+  if (!outcome) GTEST_SKIP() << "could not act as a user without root rights";
+  EXPECT_EQ(*outcome, 0);
   EXPECT_EQ(ReadBytes(path_), content);
 }
 
-// A folder that takes no new files (for a user without root rights): the file itself is still
-// written over, as it always was.
+// A folder that takes no new files: the file itself is still written over, as it always was.
 TEST_F(SettingsFileHardening, ReadOnlyFolderStillTakesTheSave) {
   WriteBytes(path_, "[Settings]\nMethod=4\n" + std::string(kOther));
+  fs::permissions(path_, fs::perms(0666));
   fs::permissions(dir_, fs::perms(0555));
-  VantexSettings settings = Load();
-  settings.Method = 2;
-  ASSERT_NO_THROW(Close(settings));
+  const std::string path = path_;
+  // 0: saved; 1: refused.
+  const std::optional<int> outcome = testing_support::AsUnprivilegedUser([&path] {
+    VantexSettings settings = ReadVantexSettings(IniFile(path), "/program/");
+    settings.Method = 2;
+    try {
+      IniFile file(path);
+      WriteVantexSettings(file, settings);
+      return 0;
+    } catch (const IniWriteError&) {
+      return 1;
+    }
+  });
+  if (!outcome) GTEST_SKIP() << "could not act as a user without root rights";
+  EXPECT_EQ(*outcome, 0);
   fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
   EXPECT_EQ(Load().Method, 2);
   EXPECT_EQ(IniFile(path_).ReadString("Other", "keep"), "me");
