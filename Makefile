@@ -23,13 +23,14 @@ run: build
 	$(BUILD_DIR)/bin/vantexer
 
 # Tests run under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as
-# errors; the window's tests run under Xvfb when there is no display.
+# errors; the window's tests run under Xvfb when there is no display. Each fuzz
+# target gets a short run first, so that ctest's summary closes the output.
 test: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
 	  -DVANTEXER_SANITIZE=ON -DVANTEXER_WERROR=ON
 	cmake --build $(TEST_DIR)
-	scripts/run-tests $(TEST_DIR)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
+	scripts/run-tests $(TEST_DIR)
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVANTEXER_TESTS=OFF \
