@@ -15,23 +15,14 @@
 #include "mapping/kvVantex.h"
 #include "mapping/line_text.h"
 #include "mapping/mapping_method.h"
+#include "support/files.h"
 
 namespace vantexer {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";

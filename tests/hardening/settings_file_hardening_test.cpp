@@ -16,23 +16,20 @@
 
 #include "app/ini_file.h"
 #include "app/vantex_settings.h"
+#include "support/files.h"
 #include "support/unprivileged_user.h"
 
 namespace vantexer {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::WriteBytes;
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 // Writes past `bytes` fail from now on (EFBIG), as on a full disk; with `kill_on_excess` the

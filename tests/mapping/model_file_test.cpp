@@ -13,33 +13,16 @@
 #include <sstream>
 #include <string>
 
+#include "support/files.h"
 #include "support/unprivileged_user.h"
 
 namespace vantexer {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::set<std::string> FileNames(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
+using testing_support::FileNames;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 unsigned ModeOf(const fs::path& path) {
   struct stat st {};
