@@ -15,6 +15,7 @@
 #include <string>
 
 #include "mapping/model_file.h"
+#include "support/file_size_limit.h"
 #include "support/files.h"
 
 namespace vantexer {
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::FileNames;
+using testing_support::FileSizeLimit;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
@@ -36,30 +38,6 @@ std::string LargeModel() {
   for (int i = 0; i < 100000; ++i) model += "  vertex " + std::to_string(i) + " 1 2 #n\n";
   return model + "modelend\n";
 }
-
-// Writes past `bytes` into any file fail from now on (EFBIG), as on a full disk; with
-// `kill_on_excess` the process is killed instead (SIGXFSZ), as when it dies in the middle of a
-// write. Undone when the object goes.
-class FileSizeLimit {
- public:
-  FileSizeLimit(rlim_t bytes, bool kill_on_excess) {
-    getrlimit(RLIMIT_FSIZE, &saved_limit_);
-    saved_handler_ = signal(SIGXFSZ, kill_on_excess ? SIG_DFL : SIG_IGN);
-    rlimit limit = saved_limit_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_limit_);
-    signal(SIGXFSZ, saved_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_limit_{};
-  sighandler_t saved_handler_ = SIG_DFL;
-};
 
 class ModelFileHardening : public testing::Test {
  protected:

@@ -16,6 +16,7 @@
 
 #include "app/ini_file.h"
 #include "app/vantex_settings.h"
+#include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/unprivileged_user.h"
 
@@ -23,6 +24,7 @@ namespace vantexer {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FileSizeLimit;
 using testing_support::WriteBytes;
 
 std::string ReadBytes(const fs::path& path) {
@@ -31,29 +33,6 @@ std::string ReadBytes(const fs::path& path) {
   bytes << in.rdbuf();
   return bytes.str();
 }
-
-// Writes past `bytes` fail from now on (EFBIG), as on a full disk; with `kill_on_excess` the
-// process is killed instead (SIGXFSZ), as when it dies in the middle of a write.
-class FileSizeLimit {
- public:
-  FileSizeLimit(rlim_t bytes, bool kill_on_excess) {
-    getrlimit(RLIMIT_FSIZE, &saved_limit_);
-    saved_handler_ = signal(SIGXFSZ, kill_on_excess ? SIG_DFL : SIG_IGN);
-    rlimit limit = saved_limit_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_limit_);
-    signal(SIGXFSZ, saved_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_limit_{};
-  sighandler_t saved_handler_ = SIG_DFL;
-};
 
 // A section of the user's own that every close must keep.
 const char kOther[] = "[Other]\nkeep=me\n";
