@@ -1,0 +1,24 @@
+// Where the model preview finds the images a model names.
+
+#ifndef VANTEXER_SCENE_TEXTURE_FILES_H_
+#define VANTEXER_SCENE_TEXTURE_FILES_H_
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace vantexer {
+
+// The regular file that holds the texture (or mask) `name` of a model in `model_folder`: the
+// name as written, with `default_extension` (".jpg" for a texture, ".bmp" for a mask) added
+// when it has none, looked up first in `model_folder` and then in its folder `textures`; file
+// and folder names compare without ASCII case. nullopt when there is none, and for a name that
+// is empty, ".", "..", or holds a path separator or a NUL byte: a model may only name images in
+// those two folders.
+std::optional<std::filesystem::path> FindTextureFile(const std::filesystem::path& model_folder,
+                                                     std::string_view name,
+                                                     std::string_view default_extension);
+
+}  // namespace vantexer
+
+#endif  // VANTEXER_SCENE_TEXTURE_FILES_H_
