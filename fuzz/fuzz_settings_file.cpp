@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ini_file.h"
-#include "app/vantex_settings.h"
+#include "settings/ini_file.h"
+#include "settings/vantex_settings.h"
 
 namespace {
 

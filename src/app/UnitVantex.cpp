@@ -26,10 +26,10 @@
 #include <QStyleFactory>
 #include <QToolButton>
 
-#include "app/preview_widget.h"
-#include "app/report_text.h"
 #include "app/web_links.h"
 #include "mapping/number_text.h"
+#include "preview/preview_widget.h"
+#include "settings/report_text.h"
 
 namespace vantexer {
 namespace {

@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "app/UnitVantex.h"
-#include "app/preview_widget.h"
 #include "calc/calculator.h"
+#include "preview/preview_widget.h"
 
 namespace vantexer {
 

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 
 #include "app/UnitVantex.h"
-#include "app/proceed_parameters.h"
 #include "mapping/model_file.h"
+#include "settings/proceed_parameters.h"
 
 namespace vantexer {
 namespace {

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "app/report_text.h"
+#include "settings/report_text.h"
 
 namespace vantexer {
 namespace {

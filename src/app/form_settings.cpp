@@ -9,8 +9,8 @@
 #include <QStandardPaths>
 
 #include "app/UnitVantex.h"
-#include "app/ini_file.h"
-#include "app/vantex_settings.h"
+#include "settings/ini_file.h"
+#include "settings/vantex_settings.h"
 
 namespace vantexer {
 namespace {

@@ -7,8 +7,8 @@
 #include <QPalette>
 #include <QTest>
 
-#include "app/preview_widget.h"
 #include "form_panel_fixture.h"
+#include "preview/preview_widget.h"
 
 namespace vantexer::testing_panel {
 namespace {

@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/preview_widget.h"
 #include "app/web_links.h"
 #include "form_panel_fixture.h"
+#include "preview/preview_widget.h"
 
 namespace vantexer::testing_panel {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "app/UnitVantex.h"
 #include "app/form_services.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace vantexer::testing_support {
 

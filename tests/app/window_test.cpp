@@ -20,8 +20,8 @@
 #include <QToolButton>
 
 #include "app/UnitVantex.h"
-#include "app/preview_widget.h"
 #include "app/radio_array.h"
+#include "preview/preview_widget.h"
 #include "window_fixture.h"
 
 namespace vantexer {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/report_text.h"
 #include "mapping/number_text.h"
+#include "settings/report_text.h"
 
 namespace vantexer {
 namespace {

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/ini_file.h"
-#include "app/vantex_settings.h"
+#include "settings/ini_file.h"
+#include "settings/vantex_settings.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/unprivileged_user.h"

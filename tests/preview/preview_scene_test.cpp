@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/cube_scene.h"
+#include "preview/cube_scene.h"
 
 namespace vantexer {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VANTEXER_APP_PROCEED_PARAMETERS_H_
-#define VANTEXER_APP_PROCEED_PARAMETERS_H_
+#ifndef VANTEXER_SETTINGS_PROCEED_PARAMETERS_H_
+#define VANTEXER_SETTINGS_PROCEED_PARAMETERS_H_
 
 #include <string>
 
@@ -32,4 +32,4 @@ MapParameters CollectProceedParameters(const ProceedControls& controls);
 
 }  // namespace vantexer
 
-#endif  // VANTEXER_APP_PROCEED_PARAMETERS_H_
+#endif  // VANTEXER_SETTINGS_PROCEED_PARAMETERS_H_

@@ -1,4 +1,4 @@
-#include "app/proceed_parameters.h"
+#include "settings/proceed_parameters.h"
 
 #include "mapping/mapping_method.h"
 #include "mapping/number_text.h"

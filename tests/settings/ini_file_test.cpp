@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
+#include "support/temp_folder.h"
 #include "support/unprivileged_user.h"
-#include "temp_folder.h"
 
 namespace vantexer {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef VANTEXER_TESTS_APP_TEMP_FOLDER_H_
-#define VANTEXER_TESTS_APP_TEMP_FOLDER_H_
+#ifndef VANTEXER_TESTS_SUPPORT_TEMP_FOLDER_H_
+#define VANTEXER_TESTS_SUPPORT_TEMP_FOLDER_H_
 
 #include <filesystem>
 #include <fstream>
@@ -51,4 +51,4 @@ inline std::string ReadTextFile(const std::filesystem::path& path) {
 
 }  // namespace vantexer::testing_support
 
-#endif  // VANTEXER_TESTS_APP_TEMP_FOLDER_H_
+#endif  // VANTEXER_TESTS_SUPPORT_TEMP_FOLDER_H_

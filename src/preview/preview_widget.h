@@ -1,14 +1,14 @@
 // The calculator's 3D view: the picture cube turned to an orientation, with the cube's own axes
 // and the fixed scene axes, drawn with OpenGL's fixed-function pipeline.
 
-#ifndef VANTEXER_APP_PREVIEW_WIDGET_H_
-#define VANTEXER_APP_PREVIEW_WIDGET_H_
+#ifndef VANTEXER_PREVIEW_PREVIEW_WIDGET_H_
+#define VANTEXER_PREVIEW_PREVIEW_WIDGET_H_
 
 #include <array>
 
 #include <QOpenGLWidget>
 
-#include "app/cube_scene.h"
+#include "preview/cube_scene.h"
 
 class QOpenGLFunctions_1_1;
 
@@ -66,4 +66,4 @@ class PreviewWidget : public QOpenGLWidget {
 
 }  // namespace vantexer
 
-#endif  // VANTEXER_APP_PREVIEW_WIDGET_H_
+#endif  // VANTEXER_PREVIEW_PREVIEW_WIDGET_H_

@@ -1,4 +1,4 @@
-#include "app/cube_scene.h"
+#include "preview/cube_scene.h"
 
 #include <algorithm>
 

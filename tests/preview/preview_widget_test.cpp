@@ -1,4 +1,4 @@
-#include "app/preview_widget.h"
+#include "preview/preview_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <QPalette>
 #include <QTest>
 
-#include "app/face_pictures.h"
+#include "preview/face_pictures.h"
 
 namespace vantexer {
 namespace {

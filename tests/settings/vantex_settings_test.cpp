@@ -1,11 +1,11 @@
-#include "app/vantex_settings.h"
+#include "settings/vantex_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/report_text.h"
-#include "temp_folder.h"
+#include "settings/report_text.h"
+#include "support/temp_folder.h"
 
 namespace vantexer {
 namespace {

@@ -1,8 +1,8 @@
 // The preview's scene as plain data: the cube of six picture faces, the two axis sets, the light
 // and the camera. Coordinates are right-handed with Y up; the camera looks from +Z at the origin.
 
-#ifndef VANTEXER_APP_CUBE_SCENE_H_
-#define VANTEXER_APP_CUBE_SCENE_H_
+#ifndef VANTEXER_PREVIEW_CUBE_SCENE_H_
+#define VANTEXER_PREVIEW_CUBE_SCENE_H_
 
 #include <array>
 
@@ -87,4 +87,4 @@ ViewVolume PreviewViewVolume(int width, int height, bool perspective);
 
 }  // namespace vantexer
 
-#endif  // VANTEXER_APP_CUBE_SCENE_H_
+#endif  // VANTEXER_PREVIEW_CUBE_SCENE_H_

@@ -1,4 +1,4 @@
-#include "app/vantex_settings.h"
+#include "settings/vantex_settings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/face_pictures.h"
+#include "preview/face_pictures.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/proceed_parameters.h"
+#include "settings/proceed_parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The pictures on the preview cube's faces, drawn at start by our own code.
 
-#ifndef VANTEXER_APP_FACE_PICTURES_H_
-#define VANTEXER_APP_FACE_PICTURES_H_
+#ifndef VANTEXER_PREVIEW_FACE_PICTURES_H_
+#define VANTEXER_PREVIEW_FACE_PICTURES_H_
 
 #include <QImage>
 #include <QString>
 
-#include "app/cube_scene.h"
+#include "preview/cube_scene.h"
 
 namespace vantexer {
 
@@ -23,4 +23,4 @@ QImage FacePicture(CubeFace face);
 
 }  // namespace vantexer
 
-#endif  // VANTEXER_APP_FACE_PICTURES_H_
+#endif  // VANTEXER_PREVIEW_FACE_PICTURES_H_

@@ -1,4 +1,4 @@
-#include "app/report_text.h"
+#include "settings/report_text.h"
 
 namespace vantexer {
 

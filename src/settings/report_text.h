@@ -1,5 +1,5 @@
-#ifndef VANTEXER_APP_REPORT_TEXT_H_
-#define VANTEXER_APP_REPORT_TEXT_H_
+#ifndef VANTEXER_SETTINGS_REPORT_TEXT_H_
+#define VANTEXER_SETTINGS_REPORT_TEXT_H_
 
 #include <cstddef>
 #include <string>
@@ -25,4 +25,4 @@ std::string ShownText(std::string text);
 
 }  // namespace vantexer
 
-#endif  // VANTEXER_APP_REPORT_TEXT_H_
+#endif  // VANTEXER_SETTINGS_REPORT_TEXT_H_

@@ -1,12 +1,12 @@
-#ifndef VANTEXER_APP_VANTEX_SETTINGS_H_
-#define VANTEXER_APP_VANTEX_SETTINGS_H_
+#ifndef VANTEXER_SETTINGS_VANTEX_SETTINGS_H_
+#define VANTEXER_SETTINGS_VANTEX_SETTINGS_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/ini_file.h"
+#include "settings/ini_file.h"
 
 namespace vantexer {
 
@@ -67,4 +67,4 @@ std::string SettingsPathFor(const std::string& program_file, bool program_folder
 
 }  // namespace vantexer
 
-#endif  // VANTEXER_APP_VANTEX_SETTINGS_H_
+#endif  // VANTEXER_SETTINGS_VANTEX_SETTINGS_H_

@@ -1,5 +1,5 @@
-#ifndef VANTEXER_APP_INI_FILE_H_
-#define VANTEXER_APP_INI_FILE_H_
+#ifndef VANTEXER_SETTINGS_INI_FILE_H_
+#define VANTEXER_SETTINGS_INI_FILE_H_
 
 #include <cstddef>
 #include <optional>
@@ -67,4 +67,4 @@ class IniFile {
 
 }  // namespace vantexer
 
-#endif  // VANTEXER_APP_INI_FILE_H_
+#endif  // VANTEXER_SETTINGS_INI_FILE_H_

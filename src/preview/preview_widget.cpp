@@ -1,4 +1,4 @@
-#include "app/preview_widget.h"
+#include "preview/preview_widget.h"
 
 #include <QColor>
 #include <QImage>
@@ -8,7 +8,7 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QPalette>
 
-#include "app/face_pictures.h"
+#include "preview/face_pictures.h"
 
 namespace vantexer {
 
