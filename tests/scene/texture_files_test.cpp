@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "app/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace vantexer {
 namespace {
@@ -28,11 +28,16 @@ TEST(FindTextureFile, BesideTheModelThenInTexturesWithoutCase) {
     const char* extension;
     const char* found;  // relative to the folder; "" for none
   } rows[] = {
-      {"bark", ".jpg", "Bark.JPG"},       {"BARK.jpg", ".jpg", "Bark.JPG"},
-      {"leaf.PNG", ".jpg", "Textures/leaf.png"}, {"leaf", ".jpg", ""},
-      {"awd1m", ".bmp", "Textures/awd1m.bmp"},   {"stone", ".jpg", ""},
-      {"", ".jpg", ""},                   {"..", ".jpg", ""},
-      {"Textures/leaf.png", ".jpg", ""},  {"../Bark.JPG", ".jpg", ""},
+      {"bark", ".jpg", "Bark.JPG"},
+      {"BARK.jpg", ".jpg", "Bark.JPG"},
+      {"leaf.PNG", ".jpg", "Textures/leaf.png"},
+      {"leaf", ".jpg", ""},
+      {"awd1m", ".bmp", "Textures/awd1m.bmp"},
+      {"stone", ".jpg", ""},
+      {"", ".jpg", ""},
+      {"..", ".jpg", ""},
+      {"Textures/leaf.png", ".jpg", ""},
+      {"../Bark.JPG", ".jpg", ""},
       {"/etc/passwd", ".jpg", ""},
   };
   for (const auto& row : rows) {
