@@ -4,11 +4,13 @@ BUILD_DIR ?= build
 TEST_DIR ?= build-test
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
+PACKAGE_DIR ?= build-package
+PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 20
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run test bench fuzz format check-format clean
+.PHONY: all deps build run test install package bench fuzz format check-format clean
 
 all: build
 
@@ -32,6 +34,23 @@ test: deps
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 	scripts/run-tests $(TEST_DIR)
 
+# Installs the programs, the menu entry, the icon, the MIME type, the manual pages and the
+# bash completion under PREFIX (default /usr/local); DESTDIR stages the whole tree elsewhere.
+install: deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVANTEXER_TESTS=OFF \
+	  "-DCMAKE_INSTALL_PREFIX=$(PREFIX)"
+	cmake --build $(BUILD_DIR)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR)
+
+# The Debian package vantexer_VERSION_ARCH.deb, built for /usr in its own folder and copied here.
+package: deps
+	cmake -S . -B $(PACKAGE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVANTEXER_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(PACKAGE_DIR)
+	rm -f $(PACKAGE_DIR)/vantexer_*.deb
+	cd $(PACKAGE_DIR) && cpack -G DEB
+	cp $(PACKAGE_DIR)/vantexer_*.deb .
+
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVANTEXER_TESTS=OFF \
 	  -DVANTEXER_GUI=OFF -DVANTEXER_BENCH=ON
@@ -53,4 +72,4 @@ check-format:
 	clang-format --dry-run --Werror $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(PACKAGE_DIR)

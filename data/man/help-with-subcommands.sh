@@ -1,0 +1,30 @@
+#!/bin/sh
+# Stands in for vantexer-cli when help2man writes its manual page: "--help" prints the help of
+# the program and then that of every subcommand it lists, each under a heading of its own, in a
+# layout help2man turns into sections. Any other argument goes to the program itself, whose path
+# is in VANTEXER_CLI.
+set -eu
+program=${VANTEXER_CLI:?VANTEXER_CLI names the vantexer-cli to describe}
+[ "${1:-}" = --help ] || exec "$program" "$@"
+
+# Each line of running text becomes a paragraph of its own; a subcommand's leading lines (its
+# summary and usage) go, indented, under the heading "Command NAME:".
+layout() {
+  awk -v command="$1" '
+    BEGIN { head = command != "" }
+    head && /^$/ { head = 0; print; next }
+    head { print "  " $0; print ""; next }
+    /^[^ ].*[^:]$/ { print; print ""; next }
+    { print }'
+}
+
+show() {
+  help=$("$program" "$@" --help)
+  [ $# -eq 0 ] || printf '\nCommand %s:\n' "$*"
+  printf '%s\n' "$help" | layout "$*"
+  printf '%s\n' "$help" |
+    awk '/^Subcommands:/ { on = 1; next } on && /^  [^ ]/ { print $1 } on && /^$/ { on = 0 }' |
+    while read -r subcommand; do show "$@" "$subcommand"; done
+}
+
+show
