@@ -3,7 +3,8 @@
 //    a final break, none at all for empty input);
 //  - writing gives every line followed by CR LF, the same through ToBytes and through the
 //    chunked writer of the file layer;
-//  - reading the written bytes gives the same lines again.
+//  - reading the written bytes gives the same lines again;
+//  - writing with the line ends that were read gives back the input byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -81,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (writer.written != joined) Fail("WriteLines differs from ToBytes");
 
   if (!SameLines(vantexer::LineList::FromBytes(written), expected)) Fail("read back differs");
+
+  MemoryWriter keeper;
+  if (!vantexer::WriteLines(keeper, 1, list, list.Ends())) Fail("WriteLines with ends failed");
+  if (keeper.written != bytes) Fail("the line ends read are not given back");
 
   // A list built line by line is the same list.
   vantexer::LineList added;

@@ -95,7 +95,7 @@ void TFormVantex::spbProceedClick() {
     Services().ShowMessage(this, QString::fromStdString(message));
   };
   RewriteModelScript(QFile::encodeName(SelectedFileName).toStdString(), *FMapper, *FInLines,
-                     *FOutLines, params, show_line_message);
+                     *FOutLines, params, RewriteRules{}, show_line_message);
 }
 
 }  // namespace vantexer

@@ -37,10 +37,20 @@ LineList LineList::FromBytes(std::string bytes) {
     if (write != read) std::memmove(data + write, data + read, length);
     write += length;
     list.PushStart(write);
-    if (line_end == size) break;
+    if (line_end == size) {
+      list.ends_.Record(LineBreak::kNone);
+      break;
+    }
     // Skip the break: CR LF, a lone CR or a lone LF.
     read = line_end + 1;
-    if (data[line_end] == '\r' && read < size && data[read] == '\n') ++read;
+    if (data[line_end] == '\n') {
+      list.ends_.Record(LineBreak::kLf);
+    } else if (read < size && data[read] == '\n') {
+      ++read;
+      list.ends_.Record(LineBreak::kCrLf);
+    } else {
+      list.ends_.Record(LineBreak::kCr);
+    }
   }
   // The few bytes of the breaks stay reserved: giving them back would copy the whole text.
   bytes.resize(write);
@@ -89,6 +99,7 @@ void LineList::Clear() {
   std::string().swap(bytes_);
   std::vector<std::uint32_t>{0}.swap(starts_);
   std::vector<std::size_t>().swap(wraps_);
+  ends_ = LineEnds();
 }
 
 void LineList::Reserve(std::size_t lines, std::size_t bytes) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mapping/line_ends.h"
+
 namespace vantexer {
 
 // An ordered list of byte-string lines without their line-end characters.
@@ -19,7 +21,8 @@ class LineList {
   LineList(std::initializer_list<std::string_view> lines);
 
   // Splits `bytes` at CR LF, at a lone CR and at a lone LF. A break at the very
-  // end does not make an empty last line; empty input gives no lines.
+  // end does not make an empty last line; empty input gives no lines. The break of each line
+  // is kept in Ends().
   static LineList FromBytes(std::string bytes);
 
   // Every line followed by CR LF, the last one included.
@@ -54,6 +57,9 @@ class LineList {
   // Total length of the lines, breaks not counted.
   std::size_t ByteSize() const { return bytes_.size(); }
 
+  // The breaks the lines were read with (FromBytes); for a list built otherwise, CR LF.
+  const LineEnds& Ends() const { return ends_; }
+
  private:
   void PushStart(std::size_t start);
   std::size_t WrappedStart(std::size_t index) const;
@@ -65,6 +71,7 @@ class LineList {
   // For texts beyond 4 GiB: the index of the first start at or past each multiple of 2^32, in
   // order (an index appears more than once when one line spans several multiples).
   std::vector<std::size_t> wraps_;
+  LineEnds ends_;
 };
 
 }  // namespace vantexer

@@ -52,11 +52,12 @@ int CreateTemporaryBeside(FileSystemOps& fs, const std::string& target, bool pri
 // Writes `lines` to a new temporary file beside `target`; returns its path. On failure the
 // temporary file is gone and FileError names `reported_path`.
 std::string WriteTemporary(FileSystemOps& fs, const std::string& target, const LineList& lines,
-                           const FileAttributes* attributes, const std::string& reported_path) {
+                           const LineEnds& ends, const FileAttributes* attributes,
+                           const std::string& reported_path) {
   std::string temp_path;
   const int file = CreateTemporaryBeside(fs, target, attributes != nullptr, temp_path);
   if (file < 0) throw FileError("Cannot create file " + reported_path);
-  bool written = WriteLines(fs, file, lines);
+  bool written = WriteLines(fs, file, lines, ends);
   if (written) {
     written = fs.Finish(file, attributes);
   } else {
@@ -86,32 +87,39 @@ LineList LoadLines(const std::string& path, FileSystemOps& fs) {
   return LineList::FromBytes(std::move(bytes));
 }
 
-bool WriteLines(FileSystemOps& fs, int file, const LineList& lines) {
+LineEnds LineEndsFor(LineEndRule rule, const LineList& in_lines) {
+  return rule == LineEndRule::kKeep ? in_lines.Ends() : LineEnds();
+}
+
+bool WriteLines(FileSystemOps& fs, int file, const LineList& lines, const LineEnds& ends) {
   // Lines are gathered into chunks of about a megabyte, so that a large script takes few
   // writes and no second copy of itself.
   constexpr std::size_t kChunk = std::size_t{1} << 20;
   std::string chunk;
   chunk.reserve(kChunk);
   const std::string_view bytes = lines.Bytes();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  const std::size_t count = lines.size();
+  for (std::size_t i = 0; i < count; ++i) {
     const std::size_t start = lines.LineStart(i);
     const std::string_view line = bytes.substr(start, lines.LineStart(i + 1) - start);
-    if (chunk.size() + line.size() + 2 > kChunk) {
+    const std::string_view line_break = LineBreakBytes(ends.Of(i, count));
+    if (chunk.size() + line.size() + line_break.size() > kChunk) {
       if (!fs.Write(file, chunk)) return false;
       chunk.clear();
-      if (line.size() + 2 > kChunk) {
+      if (line.size() + line_break.size() > kChunk) {
         if (!fs.Write(file, line)) return false;
-        chunk += "\r\n";
+        chunk += line_break;
         continue;
       }
     }
     chunk += line;
-    chunk += "\r\n";
+    chunk += line_break;
   }
   return chunk.empty() || fs.Write(file, chunk);
 }
 
-void SaveLines(const std::string& path, const LineList& lines, FileSystemOps& fs) {
+void SaveLines(const std::string& path, const LineList& lines, const LineEnds& ends,
+               FileSystemOps& fs) {
   const std::string target = fs.ResolveLinks(path);
   bool regular = false;
   const bool exists = fs.Exists(target, &regular);
@@ -119,7 +127,7 @@ void SaveLines(const std::string& path, const LineList& lines, FileSystemOps& fs
     // A device or a pipe cannot be replaced by renaming; it takes the lines as they come.
     const int file = fs.OpenExisting(target);
     if (file < 0) throw FileError("Cannot create file " + path);
-    const bool written = WriteLines(fs, file, lines);
+    const bool written = WriteLines(fs, file, lines, ends);
     if (!written) fs.Abandon(file);
     if (!written || !fs.Finish(file, nullptr)) throw FileError("Cannot create file " + path);
     return;
@@ -127,7 +135,7 @@ void SaveLines(const std::string& path, const LineList& lines, FileSystemOps& fs
   FileAttributes attributes;
   const bool keep_attributes = exists && fs.GetAttributes(target, attributes);
   const std::string temp_path =
-      WriteTemporary(fs, target, lines, keep_attributes ? &attributes : nullptr, path);
+      WriteTemporary(fs, target, lines, ends, keep_attributes ? &attributes : nullptr, path);
   if (!fs.Rename(temp_path, target)) {
     fs.Remove(temp_path);
     throw FileError("Cannot create file " + path);
@@ -137,7 +145,8 @@ void SaveLines(const std::string& path, const LineList& lines, FileSystemOps& fs
 
 void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& in_lines,
                         LineList& out_lines, const MapParameters& params,
-                        const MapMessageSink& on_message, FileSystemOps& fs) {
+                        const RewriteRules& rules, const MapMessageSink& on_message,
+                        FileSystemOps& fs) {
   in_lines = LoadLines(path, fs);
   mapper.MapUV(in_lines, out_lines, params.MinU, params.MaxU, params.MinV, params.MaxV,
                params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg, params.InvertU,
@@ -149,23 +158,28 @@ void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& 
   // rewritten model.
   const std::string target = fs.ResolveLinks(path);
   const std::string backup = BackupName(target);
-  if (backup == target) {
+  const bool make_backup = rules.backup == BackupRule::kReplace ||
+                           (rules.backup == BackupRule::kKeep && !fs.Exists(backup));
+  if (make_backup && backup == target) {
     // Removing the old backup would remove the model itself.
     throw FileError("Cannot create file " + backup);
   }
   FileAttributes attributes;
   if (!fs.GetAttributes(target, attributes)) throw FileError("Cannot open file " + path);
 
-  const std::string temp_path = WriteTemporary(fs, target, out_lines, &attributes, path);
-  if (fs.Exists(backup)) fs.Remove(backup);
-  if (!fs.Rename(target, backup)) {
-    // Without its backup the old model would be lost by the next step: keep it as it is.
-    fs.Remove(temp_path);
-    throw FileError("Cannot create file " + backup);
+  const std::string temp_path = WriteTemporary(
+      fs, target, out_lines, LineEndsFor(rules.line_ends, in_lines), &attributes, path);
+  if (make_backup) {
+    if (fs.Exists(backup)) fs.Remove(backup);
+    if (!fs.Rename(target, backup)) {
+      // Without its backup the old model would be lost by the next step: keep it as it is.
+      fs.Remove(temp_path);
+      throw FileError("Cannot create file " + backup);
+    }
   }
   if (!fs.Rename(temp_path, target)) {
     // Put the old model back under its name; if even that fails it is complete as the backup.
-    fs.Rename(backup, target);
+    if (make_backup) fs.Rename(backup, target);
     fs.Remove(temp_path);
     throw FileError("Cannot create file " + path);
   }

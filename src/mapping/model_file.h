@@ -6,6 +6,7 @@
 
 #include "mapping/file_system_ops.h"
 #include "mapping/kvVantex.h"
+#include "mapping/line_ends.h"
 #include "mapping/line_list.h"
 
 namespace vantexer {
@@ -26,6 +27,19 @@ struct MapParameters {
   std::string SectionName;
 };
 
+// What an in-place rewrite does with the backup name.
+enum class BackupRule {
+  kReplace,  // the model's old content becomes the backup, replacing an existing one
+  kKeep,     // as kReplace when there is no backup yet; an existing backup is left alone
+  kNone,     // no backup is made; an existing one is left alone
+};
+
+// How RewriteModelScript writes a model back. The defaults are the window's rules.
+struct RewriteRules {
+  LineEndRule line_ends = LineEndRule::kCrLf;
+  BackupRule backup = BackupRule::kReplace;
+};
+
 // "model.rwx" -> "model.bak", "model" -> "model.bak",
 // "my.models/scene" -> "my.models/scene.bak": the extension (from the last
 // "." after the last "/") is replaced by ".bak", or ".bak" is appended.
@@ -35,19 +49,25 @@ std::string BackupName(const std::string& path);
 // "Cannot open file <path>" when the file cannot be read or is no regular file.
 LineList LoadLines(const std::string& path, FileSystemOps& fs = FileSystemOps::Real());
 
-// Writes every line followed by CR LF to `path`, creating the file anew. A
-// regular file is written beside its final place and then moved there, so a
-// failure leaves whatever was at `path` as it was; a device or a pipe is
+// Writes every line followed by its break in `ends` (by default CR LF, the last line included)
+// to `path`, creating the file anew. A regular file is written beside its final place and then
+// moved there, so a failure leaves whatever was at `path` as it was; a device or a pipe is
 // written directly. Throws FileError "Cannot create file <path>".
-void SaveLines(const std::string& path, const LineList& lines,
+void SaveLines(const std::string& path, const LineList& lines, const LineEnds& ends = {},
                FileSystemOps& fs = FileSystemOps::Real());
 
-// Writes every line followed by CR LF to an open file; false on failure.
-bool WriteLines(FileSystemOps& fs, int file, const LineList& lines);
+// Writes every line followed by its break in `ends` to an open file; false on failure.
+bool WriteLines(FileSystemOps& fs, int file, const LineList& lines, const LineEnds& ends = {});
+
+// The breaks that `rule` gives the rewrite of `in_lines`: their own (kKeep) or CR LF.
+LineEnds LineEndsFor(LineEndRule rule, const LineList& in_lines);
 
 // Rewrites the model script at `path` in place: load into in_lines, MapUV
 // into out_lines, then keep the old file as BackupName(path) and put the new
-// content under `path`, clearing both lists on success.
+// content under `path`, clearing both lists on success. `rules` choose the
+// line ends of the new content and whether the backup is made (see
+// RewriteRules); with a backup rule that makes none, the new file simply
+// replaces the model.
 //
 // The engine finishes before the disk is touched. The new content is then
 // written to a temporary file in the same folder (with the model's permission
@@ -66,7 +86,7 @@ bool WriteLines(FileSystemOps& fs, int file, const LineList& lines);
 // changed.
 void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& in_lines,
                         LineList& out_lines, const MapParameters& params,
-                        const MapMessageSink& on_message = {},
+                        const RewriteRules& rules = {}, const MapMessageSink& on_message = {},
                         FileSystemOps& fs = FileSystemOps::Real());
 
 }  // namespace vantexer

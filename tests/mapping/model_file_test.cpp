@@ -72,11 +72,13 @@ TEST(BackupName, ReplacesTheExtensionOfTheFileName) {
 
 using ModelFile = TempFolder;
 
+// Saved with CR LF (the window's form), or with the line ends read, which gives back every byte.
 TEST_F(ModelFile, LoadsAndSavesByTheLineRules) {
   const struct {
     std::string bytes;
     std::string saved;
   } kCases[] = {
+      {"a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd\r\n"},  // mixed breaks
       {"a\nb", "a\r\nb\r\n"},  // LF breaks and no final break
       {"a\r\nb\r\n", "a\r\nb\r\n"},
       {"a\rb\r\nc\n", "a\r\nb\r\nc\r\n"},
@@ -94,6 +96,8 @@ TEST_F(ModelFile, LoadsAndSavesByTheLineRules) {
     const LineList lines = LoadLines(Path("in.rwx"));
     SaveLines(Path("out.rwx"), lines);
     EXPECT_EQ(ReadBytes(Path("out.rwx")), c.saved);
+    SaveLines(Path("out.rwx"), lines, lines.Ends());
+    EXPECT_EQ(ReadBytes(Path("out.rwx")), c.bytes);
   }
   EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"in.rwx", "out.rwx"}));
 }
@@ -154,6 +158,49 @@ TEST_F(ModelFile, RewriteKeepsTheOldFileAsBackup) {
   RewriteModelScript(Path("model.rwx"), mapper, in, out, inverted);
   EXPECT_EQ(ReadBytes(Path("model.bak")), kMapped);
   EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx", "model.bak"}));
+}
+
+// The line ends of the model are kept, or made CR LF; the backup is made, kept or not made.
+TEST_F(ModelFile, RewriteRulesChooseLineEndsAndBackup) {
+  const std::string kMappedLf =
+      "modelbegin\nvertex 0 0 0 uv 0.000000 1.000000\n"
+      "vertex 2 4 0 uv 1.000000 0.000000 #2\nmodelend";
+  const struct {
+    const char* name;
+    RewriteRules rules;
+    bool old_backup;
+    std::string model_after;
+    std::optional<std::string> backup_after;
+  } kCases[] = {
+      {"replace, CR LF", {LineEndRule::kCrLf, BackupRule::kReplace}, true, kMapped, kModel},
+      {"keep ends", {LineEndRule::kKeep, BackupRule::kReplace}, true, kMappedLf, kModel},
+      {"keep old backup", {LineEndRule::kKeep, BackupRule::kKeep}, true, kMappedLf, "oldest"},
+      {"keep, none yet", {LineEndRule::kKeep, BackupRule::kKeep}, false, kMappedLf, kModel},
+      {"no backup", {LineEndRule::kCrLf, BackupRule::kNone}, false, kMapped, std::nullopt},
+      {"no backup, old", {LineEndRule::kCrLf, BackupRule::kNone}, true, kMapped, "oldest"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Path("model.bak"));
+    WriteBytes(Path("model.rwx"), kModel);
+    fs::permissions(Path("model.rwx"), fs::perms(0640));
+    if (c.old_backup) WriteBytes(Path("model.bak"), "oldest");
+    TkvVantexer mapper;
+    LineList in, out;
+    RewriteModelScript(Path("model.rwx"), mapper, in, out, Front(), c.rules);
+    EXPECT_EQ(ReadBytes(Path("model.rwx")), c.model_after);
+    EXPECT_EQ(ReadBytes(Path("model.bak")), c.backup_after);
+    EXPECT_EQ(ModeOf(Path("model.rwx")), 0640u);
+    EXPECT_TRUE(in.empty());
+  }
+  // Without a backup to make, a model named like its backup can be rewritten.
+  WriteBytes(Path("scene.bak"), kModel);
+  TkvVantexer mapper;
+  LineList in, out;
+  RewriteModelScript(Path("scene.bak"), mapper, in, out, Front(),
+                     {LineEndRule::kCrLf, BackupRule::kNone});
+  EXPECT_EQ(ReadBytes(Path("scene.bak")), kMapped);
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx", "model.bak", "scene.bak"}));
 }
 
 TEST_F(ModelFile, RewriteOfAReadOnlyModelKeepsItReadOnly) {
@@ -355,7 +402,7 @@ TEST_F(FaultInjection, EveryStep) {
     LineList in, out;
     bool succeeded = true;
     try {
-      RewriteModelScript(path, mapper, in, out, Front(), {}, ops);
+      RewriteModelScript(path, mapper, in, out, Front(), {}, {}, ops);
     } catch (const FileError& e) {
       succeeded = false;
       EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + Path("model."), 0), 0u)
