@@ -29,6 +29,7 @@ struct MapOptions {
   std::string section;
   std::string output;
   bool dry_run = false;
+  bool crlf = false;
   std::vector<std::string> files;
 };
 
@@ -126,11 +127,12 @@ MapParameters Parameters(const MapOptions& o) {
   return p;
 }
 
-bool WriteToStandardOutput(const LineList& lines) {
+bool WriteToStandardOutput(const LineList& lines, const LineEnds& ends) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
+    const std::string_view line_break = LineBreakBytes(ends.Of(i, lines.size()));
     if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
-        std::fwrite("\r\n", 1, 2, stdout) != 2) {
+        std::fwrite(line_break.data(), 1, line_break.size(), stdout) != line_break.size()) {
       return false;
     }
   }
@@ -157,9 +159,11 @@ bool MapOneFile(const std::string& file, const MapOptions& o, const MapParameter
   };
   TkvVantexer mapper;
   LineList in_lines, out_lines;
+  const LineEndRule line_ends = o.crlf ? LineEndRule::kCrLf : LineEndRule::kKeep;
   try {
     if (!o.dry_run && o.output.empty()) {
-      RewriteModelScript(file, mapper, in_lines, out_lines, p, report_line);
+      RewriteModelScript(file, mapper, in_lines, out_lines, p, {line_ends, BackupRule::kReplace},
+                         report_line);
       return true;
     }
     in_lines = LoadLines(file);
@@ -169,12 +173,12 @@ bool MapOneFile(const std::string& file, const MapOptions& o, const MapParameter
     if (o.dry_run) {
       ReportDryRun(file, mapper.Summary(), p.DeleteUV);
     } else if (o.output == "-") {
-      if (!WriteToStandardOutput(out_lines)) {
+      if (!WriteToStandardOutput(out_lines, LineEndsFor(line_ends, in_lines))) {
         std::fprintf(stderr, "Error: cannot write to standard output\n");
         return false;
       }
     } else {
-      SaveLines(o.output, out_lines);
+      SaveLines(o.output, out_lines, LineEndsFor(line_ends, in_lines));
     }
     return true;
   } catch (const MapLineError& e) {
@@ -198,8 +202,8 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
       "map",
       "Rewrite the texture coordinates (u and v) of model scripts. Every vertex line gets a new "
       "uv pair from a planar projection; every other line stays as it is. By default each FILE "
-      "is rewritten in place, its old content kept beside it with the extension .bak, and "
-      "lines end in CR LF.");
+      "is rewritten in place, its old content kept beside it with the extension .bak; every "
+      "line keeps its line end.");
   map->footer(
       "Numbers are read with '.' as the decimal point whatever the locale: an optional sign, "
       "digits, an optional '.' and digits, an optional exponent (e.g. -2.5, .5, 1e-3).\n"
@@ -263,6 +267,10 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
       "Change nothing; report for each FILE how many vertex and point lines would be rewritten, "
       "how many are unreadable, and the bounds of the rotated vertices");
   dry_run->excludes(output);
+  map->add_flag("--crlf", options->crlf,
+                "End every line with CR LF, the last one included, as the window writes; by "
+                "default each line keeps the break it had (LF, CR LF or CR, and a missing final "
+                "break stays missing)");
   map->add_option("FILE", options->files, "Model scripts to rewrite")
       ->type_name("FILE")
       ->required();

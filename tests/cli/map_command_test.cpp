@@ -83,8 +83,18 @@ class MapCommand : public testing::Test {
 const char kModel[] =
     "modelbegin\nvertex 0 0 0\n  vertex 2 4 0 UV 1 1 #2\nvertex 1 two 3\nmodelend";
 const char kMapped[] =
-    "modelbegin\r\nvertex 0 0 0 uv 0.000000 1.000000\r\n"
-    "  vertex 2 4 0 uv 1.000000 0.000000 #2\r\nvertex 1 two 3\r\nmodelend\r\n";
+    "modelbegin\nvertex 0 0 0 uv 0.000000 1.000000\n"
+    "  vertex 2 4 0 uv 1.000000 0.000000 #2\nvertex 1 two 3\nmodelend";
+
+// The lines, each followed by its break in `ends`.
+std::string Joined(const LineList& lines, const LineEnds& ends) {
+  std::string bytes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    bytes += lines[i];
+    bytes += LineBreakBytes(ends.Of(i, lines.size()));
+  }
+  return bytes;
+}
 
 TEST_F(MapCommand, RewritesInPlaceKeepingABackup) {
   WriteBytes(Path("model.rwx"), kModel);
@@ -94,6 +104,44 @@ TEST_F(MapCommand, RewritesInPlaceKeepingABackup) {
   EXPECT_EQ(ReadBytes(Path("model.rwx")), kMapped);
   EXPECT_EQ(ReadBytes(Path("model.bak")), kModel);
   EXPECT_EQ(FileNames(), (std::set<std::string>{"model.rwx", "model.bak"}));
+}
+
+// Each file keeps its line ends, so that version control shows only the uv changes; --crlf
+// writes the window's form. The same in place, to a file and to standard output.
+TEST_F(MapCommand, KeepsTheLineEndsOfEachFile) {
+  const struct {
+    const char* name;
+    std::string model;
+    std::string kept;
+  } kCases[] = {
+      {"LF", "vertex 1 2 3\nvertex 4 5 6\n",
+       "vertex 1 2 3 uv 0.000000 1.000000\nvertex 4 5 6 uv 1.000000 0.000000\n"},
+      {"CR LF", "vertex 1 2 3\r\nvertex 4 5 6\r\n",
+       "vertex 1 2 3 uv 0.000000 1.000000\r\nvertex 4 5 6 uv 1.000000 0.000000\r\n"},
+      {"CR", "vertex 1 2 3\rvertex 4 5 6\r",
+       "vertex 1 2 3 uv 0.000000 1.000000\rvertex 4 5 6 uv 1.000000 0.000000\r"},
+      {"no final break", "vertex 1 2 3\nvertex 4 5 6",
+       "vertex 1 2 3 uv 0.000000 1.000000\nvertex 4 5 6 uv 1.000000 0.000000"},
+      {"mixed", "# x\r\nvertex 1 2 3\nvertex 4 5 6\r\n",
+       "# x\r\nvertex 1 2 3 uv 0.000000 1.000000\nvertex 4 5 6 uv 1.000000 0.000000\r\n"},
+  };
+  const std::string kCrLf = "uv 0.000000 1.000000\r\nvertex 4 5 6 uv 1.000000 0.000000\r\n";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("m.rwx"), c.model);
+    EXPECT_EQ(Run({"map", "m.rwx"}).status, 0);
+    EXPECT_EQ(ReadBytes(Path("m.rwx")), c.kept);
+    EXPECT_EQ(ReadBytes(Path("m.bak")), c.model);
+    EXPECT_EQ(Run({"map", "-o", "-", "m.bak"}).out, c.kept);
+    EXPECT_EQ(Run({"map", "-o", "out.rwx", "m.bak"}).status, 0);
+    EXPECT_EQ(ReadBytes(Path("out.rwx")), c.kept);
+
+    const CliRun crlf = Run({"map", "--crlf", "-o", "-", "m.bak"});
+    EXPECT_TRUE(crlf.out.ends_with(kCrLf)) << crlf.out;
+    EXPECT_EQ(crlf.out.find("\n"), crlf.out.find("\r\n") + 1) << crlf.out;
+    EXPECT_EQ(Run({"map", "--crlf", "m.rwx"}).status, 0);
+    EXPECT_EQ(ReadBytes(Path("m.rwx")), crlf.out);
+  }
 }
 
 TEST_F(MapCommand, GoesOnAfterAFileThatFails) {
@@ -135,7 +183,7 @@ TEST_F(MapCommand, DeleteModeStopsAtABadNumberAndWritesNothing) {
 
   WriteBytes(Path("good.rwx"), "vertex 1 2 3 uv 0 0 #1\n");
   EXPECT_EQ(Run({"map", "--delete-uv", "good.rwx"}).status, 0);
-  EXPECT_EQ(ReadBytes(Path("good.rwx")), "vertex 1 2 3 #1\r\n");
+  EXPECT_EQ(ReadBytes(Path("good.rwx")), "vertex 1 2 3 #1\n");
 }
 
 TEST_F(MapCommand, WritesToAnOutputInsteadOfInPlace) {
@@ -261,7 +309,7 @@ TEST_F(MapCommand, OptionsReachTheEngine) {
     LineList in = LineList::FromBytes(model), out;
     mapper.MapUV(in, out, c.min_u, c.max_u, c.min_v, c.max_v, r.AxisX, r.AxisY, r.AxisZ, r.AngleDeg,
                  c.invert_u, c.invert_v, c.swap, c.remove, c.points, c.section);
-    EXPECT_EQ(run.out, out.ToBytes());
+    EXPECT_EQ(run.out, Joined(out, in.Ends()));
   }
 }
 
@@ -318,8 +366,8 @@ TEST_F(MapCommand, AFileNamedLikeAnOption) {
   EXPECT_EQ(ReadBytes(Path("-model.rwx")), kMapped);
 }
 
-// Every real model script through each method: line count, untouched other lines (CR LF
-// aside), surviving "#<n>" comments, the backup, and the ash tree's bark section.
+// Every real model script through each method: line count, untouched other lines, the line
+// ends kept, surviving "#<n>" comments, the backup, and the ash tree's bark section.
 TEST_F(MapCommand, SharedCorpus) {
   const fs::path corpus = fs::path(VANTEXER_SHARED_DIR) / "corpus/rwx";
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no shared corpus at " << corpus;
@@ -359,10 +407,10 @@ TEST_F(MapCommand, SharedCorpus) {
     EXPECT_EQ(run.err, "");
     for (const auto& name : names) {
       SCOPED_TRACE(name);
-      const std::vector<std::string> before =
-          LineList::FromBytes(*ReadBytes(corpus / name)).ToVector();
-      const std::string after_bytes = *ReadBytes(dir_ / name);
-      const std::vector<std::string> after = LineList::FromBytes(after_bytes).ToVector();
+      const LineList before_lines = LineList::FromBytes(*ReadBytes(corpus / name));
+      const std::vector<std::string> before = before_lines.ToVector();
+      const LineList after_lines = LineList::FromBytes(*ReadBytes(dir_ / name));
+      const std::vector<std::string> after = after_lines.ToVector();
       ASSERT_EQ(after.size(), before.size());
       EXPECT_EQ(ReadBytes(dir_ / fs::path(name).replace_extension(".bak")),
                 ReadBytes(corpus / name));
@@ -380,8 +428,10 @@ TEST_F(MapCommand, SharedCorpus) {
           EXPECT_TRUE(after[i].ends_with(" " + before[i].substr(hash))) << after[i];
         }
       }
-      // CR LF after every line.
-      EXPECT_EQ(after_bytes.size(), LineList::FromBytes(after_bytes).ByteSize() + 2 * after.size());
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        ASSERT_EQ(after_lines.Ends().Of(i, after.size()), before_lines.Ends().Of(i, before.size()))
+            << "line end of line " << i + 1;
+      }
     }
   }
 }
