@@ -1,0 +1,251 @@
+#include "report/projection_report.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace vantexer {
+
+namespace {
+
+std::optional<std::string> TextureKey(const Material& material) {
+  if (material.texture.empty()) return std::nullopt;
+  std::string key = material.texture;
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+// A face's positions and uv pairs, gathered into buffers kept between faces.
+class FaceBuffers {
+ public:
+  std::span<const Vec3> Positions(const Model& model, const ModelFace& face) {
+    positions_.clear();
+    for (const std::uint32_t v : model.FaceVertices(face)) {
+      positions_.push_back(model.vertices[v].local);
+    }
+    return positions_;
+  }
+  // The uv of the face's vertices in `per_vertex`.
+  std::span<const UV> UVs(const Model& model, const ModelFace& face, std::span<const UV> per_vertex) {
+    uvs_.clear();
+    for (const std::uint32_t v : model.FaceVertices(face)) uvs_.push_back(per_vertex[v]);
+    return uvs_;
+  }
+  // The file's own uv pairs; empty when a vertex has none.
+  std::span<const UV> CurrentUVs(const Model& model, const ModelFace& face) {
+    uvs_.clear();
+    for (const std::uint32_t v : model.FaceVertices(face)) {
+      const ModelVertex& vertex = model.vertices[v];
+      if (!vertex.has_uv) return {};
+      uvs_.push_back({vertex.u, vertex.v});
+    }
+    return uvs_;
+  }
+
+ private:
+  std::vector<Vec3> positions_;
+  std::vector<UV> uvs_;
+};
+
+bool AllWritten(const Model& model, const ModelFace& face, const WrittenUV& written) {
+  for (const std::uint32_t v : model.FaceVertices(face)) {
+    if (!written.written[v]) return false;
+  }
+  return true;
+}
+
+// Spoiled areas within kSpoiledAreaTolerance of the least count as equal; the first such method
+// wins, so ties go to the lower method number.
+int BestMethod(const std::array<double, kFixedMethodCount>& spoiled) {
+  const double least = *std::min_element(spoiled.begin(), spoiled.end());
+  for (int m = 0; m < kFixedMethodCount; ++m) {
+    const double area = spoiled[static_cast<std::size_t>(m)];
+    if (area - least <= kSpoiledAreaTolerance * area) return m;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void FlagCounts::Add(FaceFlags flags) {
+  if (flags == 0) {
+    ++fine;
+    return;
+  }
+  if (flags & kFaceDegenerate) ++degenerate;
+  if (flags & kFaceNoUV) ++no_uv;
+  if (flags & kFaceZeroArea) ++zero_area;
+  if (flags & kFaceMirrored) ++mirrored;
+  if (flags & kFaceStretched) ++stretched;
+}
+
+ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
+  assert(inputs.model != nullptr);
+  const Model& model = *inputs.model;
+  const WrittenUV& written = inputs.written;
+  assert(written.uv.size() == model.vertices.size() && written.written.size() == model.vertices.size());
+  assert(inputs.in_scope.size() == model.faces.size());
+  const std::size_t face_count = model.faces.size();
+  const std::size_t vertex_count = model.vertices.size();
+  ProjectionReport report;
+
+  // Each face in the scope is worked when all its vertex lines are rewritten.
+  constexpr std::uint32_t kNotWorked = kNoIndex;
+  std::vector<std::uint32_t> worked_index(face_count, kNotWorked);
+  FaceBuffers buffers;
+  for (std::uint32_t f = 0; f < face_count; ++f) {
+    const ModelFace& face = model.faces[f];
+    if (!face.valid || !inputs.in_scope[f] || !AllWritten(model, face, written)) continue;
+    const auto positions = buffers.Positions(model, face);
+    WorkedFace worked;
+    worked.face = f;
+    worked.area = NewellArea(positions);
+    if (IsDegenerateArea(worked.area, LongestEdgeSquared(positions))) {
+      worked.new_flags = worked.current_flags = kFaceDegenerate;
+    } else {
+      worked.new_flags = UVFlags(positions, buffers.UVs(model, face, written.uv));
+      const auto current = buffers.CurrentUVs(model, face);
+      worked.current_flags = current.empty() ? FaceFlags{kFaceNoUV} : UVFlags(positions, current);
+    }
+    report.new_counts.Add(worked.new_flags);
+    report.current_counts.Add(worked.current_flags);
+    worked_index[f] = static_cast<std::uint32_t>(report.faces.size());
+    report.faces.push_back(worked);
+  }
+
+  // Texture groups, in the order of their keys (nullopt, the untextured one, first).
+  std::map<std::optional<std::string>, std::uint32_t> group_ids;
+  std::vector<std::optional<std::string>> material_keys(model.materials.size());
+  for (std::size_t m = 0; m < model.materials.size(); ++m) {
+    material_keys[m] = TextureKey(model.materials[m]);
+  }
+  // (material, face) for every face in the scope, once per distinct texture of the face.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> face_materials;
+  if (inputs.for_each_face_material) {
+    inputs.for_each_face_material([&](std::uint32_t f, std::uint32_t material) {
+      if (!model.faces[f].valid || !inputs.in_scope[f]) return;
+      face_materials.emplace_back(material, f);
+    });
+  }
+  for (const auto& [material, f] : face_materials) group_ids.try_emplace(material_keys[material], 0);
+  std::uint32_t next_id = 0;
+  for (auto& [key, id] : group_ids) id = next_id++;
+  const std::size_t group_count = group_ids.size();
+  std::vector<std::uint32_t> group_of_material(model.materials.size(), kNoIndex);
+  for (std::size_t m = 0; m < model.materials.size(); ++m) {
+    const auto it = group_ids.find(material_keys[m]);
+    if (it != group_ids.end()) group_of_material[m] = it->second;
+  }
+
+  // The faces of each group, by a counting sort on the group; a face drawn twice with one
+  // texture is kept once.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> group_faces;  // (group, face)
+  group_faces.reserve(face_materials.size());
+  for (const auto& [material, f] : face_materials) {
+    group_faces.emplace_back(group_of_material[material], f);
+  }
+  std::sort(group_faces.begin(), group_faces.end());
+  group_faces.erase(std::unique(group_faces.begin(), group_faces.end()), group_faces.end());
+
+  report.groups.resize(group_count);
+  for (const auto& [key, id] : group_ids) report.groups[id].texture = key;
+
+  std::vector<UV> trial_uv(vertex_count);
+  std::vector<std::uint32_t> stamp(vertex_count, kNoIndex);
+  std::vector<std::uint32_t> group_vertices;
+  std::vector<Vec3> group_positions;
+  std::vector<UV> projected;
+  auto begin = group_faces.begin();
+  while (begin != group_faces.end()) {
+    const std::uint32_t g = begin->first;
+    auto end = begin;
+    while (end != group_faces.end() && end->first == g) ++end;
+    TextureGroup& group = report.groups[g];
+
+    // The vertex lines a run scoped to this texture rewrites: those of its faces in the scope
+    // that the main run rewrites (a line used by a face in the scope is rewritten exactly when
+    // it lies in the section and can be read, whatever the scope).
+    group_vertices.clear();
+    for (auto it = begin; it != end; ++it) {
+      const ModelFace& face = model.faces[it->second];
+      for (const std::uint32_t v : model.FaceVertices(face)) {
+        if (!written.written[v] || stamp[v] == g) continue;
+        stamp[v] = g;
+        group_vertices.push_back(v);
+      }
+      const std::uint32_t w = worked_index[it->second];
+      if (w == kNotWorked) continue;
+      const WorkedFace& worked = report.faces[w];
+      ++group.faces;
+      group.area += worked.area;
+      group.new_counts.Add(worked.new_flags);
+      group.current_counts.Add(worked.current_flags);
+    }
+    if (group.faces == 0) {
+      begin = end;
+      continue;
+    }
+    group_positions.clear();
+    for (const std::uint32_t v : group_vertices) group_positions.push_back(model.vertices[v].local);
+    projected.resize(group_vertices.size());
+
+    const auto project = [&](int method) {
+      inputs.project(method, group_positions, projected);
+      for (std::size_t i = 0; i < group_vertices.size(); ++i) trial_uv[group_vertices[i]] = projected[i];
+    };
+    for (int method = 0; method < kFixedMethodCount; ++method) {
+      project(method);
+      double spoiled = 0;
+      for (auto it = begin; it != end; ++it) {
+        const std::uint32_t w = worked_index[it->second];
+        if (w == kNotWorked || report.faces[w].new_flags == kFaceDegenerate) continue;
+        const auto uvs = buffers.UVs(model, model.faces[it->second], trial_uv);
+        const double area = ShoelaceArea(uvs);
+        if (area > 0 || IsZeroUVArea(area, LongestEdgeSquared(uvs))) spoiled += report.faces[w].area;
+      }
+      group.spoiled_area[static_cast<std::size_t>(method)] = spoiled;
+    }
+    group.best_method = BestMethod(group.spoiled_area);
+    if (group.area > 0) {
+      project(group.best_method);
+      double fine = 0;
+      for (auto it = begin; it != end; ++it) {
+        const std::uint32_t w = worked_index[it->second];
+        if (w == kNotWorked || report.faces[w].new_flags == kFaceDegenerate) continue;
+        const ModelFace& face = model.faces[it->second];
+        const auto positions = buffers.Positions(model, face);
+        if (UVFlags(positions, buffers.UVs(model, face, trial_uv)) == 0) fine += report.faces[w].area;
+      }
+      group.clean_share = fine / group.area;
+    }
+    begin = end;
+  }
+  // Textures whose faces in the scope are none of them worked are left out.
+  std::erase_if(report.groups, [](const TextureGroup& group) { return group.faces == 0; });
+
+  bool any = false;
+  UV first;
+  report.flat_u = report.flat_v = true;
+  for (std::size_t v = 0; v < vertex_count; ++v) {
+    if (!written.written[v]) continue;
+    if (!any) {
+      first = written.uv[v];
+      any = true;
+      continue;
+    }
+    if (written.uv[v].u != first.u) report.flat_u = false;
+    if (written.uv[v].v != first.v) report.flat_v = false;
+  }
+  if (!any) report.flat_u = report.flat_v = false;
+
+  const double su = std::fabs(inputs.scales.su), sv = std::fabs(inputs.scales.sv);
+  if (su > 0 && sv > 0) report.range_squeeze = std::max(su, sv) / std::min(su, sv);
+  report.written = std::move(inputs.written);
+  return report;
+}
+
+}  // namespace vantexer

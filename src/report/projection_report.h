@@ -1,0 +1,119 @@
+// The projection report: for one model and one set of mapping parameters, what the mapping does to
+// every face it works (with the uv it writes, and with the uv the file holds now), counted per
+// texture, with the fixed method that would serve each texture best.
+
+#ifndef VANTEXER_REPORT_PROJECTION_REPORT_H_
+#define VANTEXER_REPORT_PROJECTION_REPORT_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "mapping/projection.h"
+#include "model/model.h"
+#include "report/face_flags.h"
+
+namespace vantexer {
+
+// The six fixed methods, in the order ties go: Front, bacK, Top, Bottom, Left, Right (the method
+// numbers 0 to 5).
+inline constexpr int kFixedMethodCount = 6;
+
+// A texture whose best method leaves less than this share of its area fine needs more than one
+// projection.
+inline constexpr double kCleanShareAdvice = 0.7;
+
+// Spoiled areas within this relative difference count as equal when the best method is chosen.
+inline constexpr double kSpoiledAreaTolerance = 1e-9;
+
+struct FlagCounts {
+  std::size_t degenerate = 0;
+  std::size_t no_uv = 0;  // only ever counted for the current uv
+  std::size_t zero_area = 0;
+  std::size_t mirrored = 0;
+  std::size_t stretched = 0;
+  std::size_t fine = 0;
+
+  // Counts each flag of `flags` (mirrored and stretched both, when both hold), or `fine`.
+  void Add(FaceFlags flags);
+  bool operator==(const FlagCounts&) const = default;
+};
+
+// One face the mapping works: a valid face in the scope all of whose vertex lines it rewrites.
+struct WorkedFace {
+  std::uint32_t face = 0;       // index into Model::faces
+  FaceFlags new_flags = 0;      // under the uv `map` writes (as written, six decimals)
+  FaceFlags current_flags = 0;  // under the uv the file holds now (kFaceNoUV when one is missing)
+  double area = 0;              // A3: Newell's area from the vertex lines' own coordinates
+};
+
+// The worked faces drawn with one texture.
+struct TextureGroup {
+  std::optional<std::string> texture;  // lower-cased as written; nullopt: untextured
+  std::size_t faces = 0;
+  double area = 0;  // the sum of the faces' A3
+  FlagCounts new_counts, current_counts;
+  // The area left zero-area or mirrored by each fixed method when the texture is mapped alone
+  // (scoped to it) with the same ranges, switches and section.
+  std::array<double, kFixedMethodCount> spoiled_area{};
+  int best_method = 0;  // 0..5: the least spoiled area, ties to the lower number
+  // The share of `area` that is fine under the best method; 0 when the texture has no area.
+  double clean_share = 0;
+
+  // True iff no single fixed projection leaves kCleanShareAdvice of the texture's area fine.
+  bool NeedsSeveralProjections() const { return clean_share < kCleanShareAdvice; }
+};
+
+// The mapping's result for each vertex of the model: the uv written on the line, or nothing.
+struct WrittenUV {
+  std::vector<UV> uv;                 // one per Model::vertices entry
+  std::vector<std::uint8_t> written;  // 1 where the vertex line gets `uv`
+};
+
+struct ProjectionReport {
+  std::vector<WorkedFace> faces;  // in line order
+  FlagCounts new_counts, current_counts;
+  // Textures with worked faces, sorted by lower-cased name, untextured first (the order of
+  // `vantexer-cli inspect`). A face drawn with two textures (ProtoInstanceGeometry) counts in both.
+  std::vector<TextureGroup> groups;
+  // Every u, or every v, that the mapping writes is the same.
+  bool flat_u = false, flat_v = false;
+  // How many times the ranges stretch u against v (>= 1): the ratio of the projection's two
+  // scales, when neither is 0. Above kStretchLimit even a face seen square on is stretched.
+  double range_squeeze = 1;
+  // What the mapping writes on each vertex line (the uv the new flags were taken from).
+  WrittenUV written;
+};
+
+// Projects `positions` (the raw coordinates of the vertex lines a run rewrites, and only those)
+// with fixed method `method` (0..5) and the report's other parameters, filling `out` with the uv
+// as written.
+using FixedMethodProjector =
+    std::function<void(int method, std::span<const Vec3> positions, std::span<UV> out)>;
+
+// What the report is computed from.
+struct ReportInputs {
+  const Model* model = nullptr;
+  // The main run: which vertex lines it rewrites and with what.
+  WrittenUV written;
+  // 1 for each Model::faces entry in the scope (every valid face without one).
+  std::span<const std::uint8_t> in_scope;
+  // Calls its argument with (face, material) for each material a valid face is drawn with.
+  std::function<void(const std::function<void(std::uint32_t face, std::uint32_t material)>&)>
+      for_each_face_material;
+  FixedMethodProjector project;
+  ProjectionScales scales;  // of the main run (for range_squeeze)
+};
+
+// The report from its inputs: the piece under BuildProjectionReport, open to hand-made models.
+// Moves `inputs.written` into the report.
+ProjectionReport ComputeProjectionReport(ReportInputs inputs);
+
+}  // namespace vantexer
+
+#endif  // VANTEXER_REPORT_PROJECTION_REPORT_H_
