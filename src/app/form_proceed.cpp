@@ -9,6 +9,7 @@
 #include "app/UnitVantex.h"
 #include "mapping/model_file.h"
 #include "settings/proceed_parameters.h"
+#include "settings/report_text.h"
 
 namespace vantexer {
 namespace {
@@ -90,12 +91,32 @@ void TFormVantex::spbProceedClick() {
   const WaitCursor wait;
   // Nothing of the script stays in memory after the run, however it ends.
   const ClearLines clear_lines(*FInLines, *FOutLines);
-  const auto show_line_message = [this](const std::string& message, std::size_t /*line*/) {
+  // One box per unreadable line until the user chooses "Ignore the rest"; then the run goes on
+  // without boxes and one box at its end gives the count, however the run ends.
+  bool ignore_rest = false;
+  std::size_t ignored = 0;
+  const auto show_line_message = [this, &ignore_rest, &ignored](const std::string& message,
+                                                                std::size_t /*line*/) {
+    if (ignore_rest) {
+      ++ignored;
+      return;
+    }
     const CursorPause pause;
-    Services().ShowMessage(this, QString::fromStdString(message));
+    ignore_rest = Services().ShowLineMessage(this, QString::fromStdString(message));
   };
-  RewriteModelScript(QFile::encodeName(SelectedFileName).toStdString(), *FMapper, *FInLines,
-                     *FOutLines, params, RewriteRules{}, show_line_message);
+  const auto show_summary = [&] {
+    if (ignored == 0) return;
+    const CursorPause pause;
+    Services().ShowMessage(this, QString::fromStdString(IgnoredLinesText(ignored)));
+  };
+  try {
+    RewriteModelScript(QFile::encodeName(SelectedFileName).toStdString(), *FMapper, *FInLines,
+                       *FOutLines, params, RewriteRules{}, show_line_message);
+  } catch (...) {
+    show_summary();
+    throw;
+  }
+  show_summary();
 }
 
 }  // namespace vantexer

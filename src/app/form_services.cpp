@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include "settings/report_text.h"
@@ -20,6 +21,16 @@ class QtFormServices final : public TFormVantexServices {
 
   void ShowMessage(QWidget* parent, const QString& text) override {
     Show(parent, QMessageBox::NoIcon, text);
+  }
+
+  bool ShowLineMessage(QWidget* parent, const QString& text) override {
+    QMessageBox box(QMessageBox::NoIcon, title_, ShownText(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* ignore = box.addButton(QStringLiteral("Ignore the rest"), QMessageBox::RejectRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == ignore;
   }
 
   void ShowError(QWidget* parent, const QString& text) override {
@@ -39,13 +50,18 @@ class QtFormServices final : public TFormVantexServices {
   void OpenUrl(const QString& address) override { QDesktopServices::openUrl(QUrl(address)); }
 
  private:
-  void Show(QWidget* parent, QMessageBox::Icon icon, QString text) {
+  // The text as a box shows it: cut when very long, carriage returns as line breaks.
+  static QString ShownText(QString text) {
     if (static_cast<std::size_t>(text.size()) > kMaxShownTextLength) {
-      text = QString::fromStdString(ShownText(text.toStdString()));
+      text = QString::fromStdString(vantexer::ShownText(text.toStdString()));
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(icon, title_, text, QMessageBox::Ok, parent);
+    return text;
+  }
+
+  void Show(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, title_, ShownText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
   }

@@ -19,6 +19,14 @@ class TFormVantexServices {
   // title as caption. Carriage returns in `text` break the line.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
 
+  // The message box of a vertex line that cannot be read: `text` as ShowMessage shows it, with
+  // an "OK" button and an "Ignore the rest" button. Returns true iff the user chose "Ignore the
+  // rest" (Escape and closing the box count as "OK"). By default a plain ShowMessage.
+  virtual bool ShowLineMessage(QWidget* parent, const QString& text) {
+    ShowMessage(parent, text);
+    return false;
+  }
+
   // The error report; `text` is shown as given (ErrorReportText already applied).
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
 

@@ -31,4 +31,9 @@ std::string ShownText(std::string text) {
   return text.substr(0, head) + "\xe2\x80\xa6" + text.substr(tail);
 }
 
+std::string IgnoredLinesText(std::size_t count) {
+  if (count == 1) return "1 more line could not be read and was left as it was.";
+  return std::to_string(count) + " more lines could not be read and were left as they were.";
+}
+
 }  // namespace vantexer

@@ -23,6 +23,11 @@ std::string ErrorReportText(std::string message);
 inline constexpr std::size_t kMaxShownTextLength = 1000;
 std::string ShownText(std::string text);
 
+// The box shown once at the end of a run in which the user chose "Ignore the rest": how many
+// more unreadable lines were passed over without a box ("3 more lines could not be read and
+// were left as they were.", "1 more line could not be read and was left as it was.").
+std::string IgnoredLinesText(std::size_t count);
+
 }  // namespace vantexer
 
 #endif  // VANTEXER_SETTINGS_REPORT_TEXT_H_

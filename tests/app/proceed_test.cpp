@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <deque>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include <QCheckBox>
@@ -90,6 +93,58 @@ TEST_F(ProceedTest, MapsTheSquareKeepsABackupAndWritesCrLf) {
   EXPECT_NE(second.find("  vertex 0 0 0 uv 1.000000 1.000000\r\n"), std::string::npos) << second;
   EXPECT_EQ(services_->messages.size(), 2u);
   EXPECT_FALSE(form_->spbProceed->isHidden());
+}
+
+TEST_F(ProceedTest, IgnoreTheRestGoesOnSilentlyAndCountsAtTheEnd) {
+  // Five unreadable vertex lines among readable ones.
+  std::string model = "modelbegin\n  vertex 0 0 0\n";
+  for (int i = 0; i < 5; ++i) model += "  vertex " + std::to_string(i) + " bad 0\n";
+  model += "  vertex 2 4 0\nmodelend\n";
+  const struct {
+    const char* name;
+    std::deque<bool> answers;
+    std::vector<std::string> messages;
+  } rows[] = {
+      {"OK every time", {},
+       std::vector<std::string>(5, "'bad' is not a valid floating point value")},
+      {"ignore at the first box", {true},
+       {"'bad' is not a valid floating point value",
+        "4 more lines could not be read and were left as they were."}},
+      {"ignore at the fourth box", {false, false, false, true},
+       {"'bad' is not a valid floating point value", "'bad' is not a valid floating point value",
+        "'bad' is not a valid floating point value", "'bad' is not a valid floating point value",
+        "1 more line could not be read and was left as it was."}},
+      {"ignore at the last box", {false, false, false, false, true},
+       std::vector<std::string>(5, "'bad' is not a valid floating point value")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    services_ = std::make_shared<testing_support::RecordingServices>();
+    FormWithModel(model);
+    services_->ignore_answers = row.answers;
+    Proceed();
+    EXPECT_EQ(services_->messages, row.messages);
+    EXPECT_TRUE(services_->errors.empty());
+    // The run went on to the end either way: the readable lines are mapped, the others kept.
+    const std::string written = ReadTextFile(ModelPath());
+    EXPECT_NE(written.find("  vertex 0 0 0 uv 0.000000 1.000000\r\n"), std::string::npos);
+    EXPECT_NE(written.find("  vertex 2 4 0 uv 1.000000 0.000000\r\n"), std::string::npos);
+    EXPECT_NE(written.find("  vertex 4 bad 0\r\n"), std::string::npos);
+    CloseForm();
+  }
+}
+
+TEST_F(ProceedTest, IgnoredCountIsShownEvenWhenTheSaveFails) {
+  FormWithModel("vertex 0 x 0\nvertex 1 y 0\nvertex 2 z 0\nvertex 1 1 1\n");
+  services_->ignore_answers = {true};
+  // A folder under the backup name stops the save.
+  std::filesystem::create_directory(BackupPath());
+  std::filesystem::create_directory(BackupPath() / "keep");
+  Proceed();
+  EXPECT_EQ(services_->messages,
+            std::vector<std::string>({"'x' is not a valid floating point value",
+                                      "2 more lines could not be read and were left as they were."}));
+  EXPECT_EQ(services_->errors.size(), 1u);
 }
 
 TEST_F(ProceedTest, AxisAndAngleTakesTheTypedAxis) {

@@ -32,6 +32,15 @@ class RecordingServices : public TFormVantexServices {
   void ShowMessage(QWidget*, const QString& text) override {
     messages.push_back(text.toStdString());
   }
+  // Recorded with the plain messages; answered from `ignore_answers` ("OK" when it is empty).
+  bool ShowLineMessage(QWidget* parent, const QString& text) override {
+    ShowMessage(parent, text);
+    ++line_boxes;
+    if (ignore_answers.empty()) return false;
+    const bool answer = ignore_answers.front();
+    ignore_answers.pop_front();
+    return answer;
+  }
   void ShowError(QWidget*, const QString& text) override { errors.push_back(text.toStdString()); }
   QString OpenFileName(QWidget*, const QString& initial_dir) override {
     dialog_folders.push_back(initial_dir.toStdString());
@@ -47,6 +56,8 @@ class RecordingServices : public TFormVantexServices {
   std::vector<std::string> dialog_folders;
   std::vector<std::string> urls;
   std::deque<QString> answers;
+  int line_boxes = 0;
+  std::deque<bool> ignore_answers;  // true: "Ignore the rest"
 };
 
 // A window whose program file and settings file lie in a fresh folder.
