@@ -166,6 +166,7 @@ TFormVantex::TFormVantex(FormVantexSetup setup, QWidget* parent)
     move(screen->availableGeometry().center() - rect().center());
   }
   Dispatch("FormCreate", [this] { FormCreate(); });
+  if (!setup.model_file.isEmpty()) SelectModelFile(setup.model_file);
 }
 
 TFormVantex::~TFormVantex() { FormDestroy(); }
@@ -503,8 +504,11 @@ void TFormVantex::FormDestroy() {
 
 void TFormVantex::LoadRWX1Click() {
   const QString chosen = Services().OpenFileName(this, WorkDir);
-  if (chosen.isEmpty()) return;
-  const QFileInfo info(chosen);
+  if (!chosen.isEmpty()) SelectModelFile(chosen);
+}
+
+void TFormVantex::SelectModelFile(const QString& file_name) {
+  const QFileInfo info(file_name);
   WorkDir = info.absolutePath();
   if (!WorkDir.endsWith(QLatin1Char('/'))) WorkDir += QLatin1Char('/');
   SelectedFileName = info.absoluteFilePath();

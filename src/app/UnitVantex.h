@@ -44,6 +44,9 @@ struct FormVantexSetup {
   // The settings file to read and write; empty means SettingsPathFor() of the
   // program file.
   QString settings_file;
+  // A model script to select once the window has started, as "Select RWX"
+  // would (a file named on the command line); empty selects nothing.
+  QString model_file;
   // Called with a handler's name each time the window dispatches an event
   // handler (tests count them).
   std::function<void(std::string_view handler)> trace;
@@ -161,6 +164,8 @@ class TFormVantex : public QMainWindow {
   // File menu.
   void LoadRWX1Click();
   void ClearFilename1Click();
+  // Selects a model script as "Select RWX" does once the dialog has named it.
+  void SelectModelFile(const QString& file_name);
   void Exit1Click();
 
   // Credit labels.

@@ -28,12 +28,17 @@ std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 void TFormVantex::LoadSettings() {
   const QString program_folder = QFileInfo(program_file_).absolutePath();
   if (SettingsFileName.isEmpty()) {
-    const bool writable = QFileInfo(program_folder).isWritable();
+    // The folder `cmake --install` puts the programs in, as the file system names it.
+    const QString install_folder = QStringLiteral(VANTEXER_INSTALL_BINDIR);
+    const QString canonical_install_folder = QFileInfo(install_folder).canonicalFilePath();
+    const bool beside = SettingsBesideProgram(
+        LocalPath(program_file_), QFileInfo(program_folder).isWritable(),
+        LocalPath(canonical_install_folder.isEmpty() ? install_folder : canonical_install_folder));
     const QString config_folder =
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (!writable) QDir().mkpath(config_folder);
+    if (!beside) QDir().mkpath(config_folder);
     SettingsFileName =
-        FromLocal(SettingsPathFor(LocalPath(program_file_), writable, LocalPath(config_folder)));
+        FromLocal(SettingsPathFor(LocalPath(program_file_), beside, LocalPath(config_folder)));
   }
 
   const IniFile file(LocalPath(SettingsFileName));

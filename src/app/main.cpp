@@ -1,11 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <QtGlobal>
 
 #include "app/UnitVantex.h"
+#include "app/program_icon.h"
 
 namespace {
 
@@ -47,7 +50,27 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   qInstallMessageHandler(previous);
   for (const QString& message : HeldMessages()) qWarning("%s", qUtf8Printable(message));
-  vantexer::TFormVantex form;
+  QApplication::setWindowIcon(vantexer::ProgramIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral(VANTEXER_APP_ID));
+
+  // Besides the toolkit's own options the window takes one model script to select, as a file
+  // manager passes it.
+  const QStringList arguments = QCoreApplication::arguments().mid(1);
+  if (arguments.size() > 1 || (!arguments.isEmpty() && arguments.front().startsWith('-'))) {
+    std::fputs("usage: vantexer [FILE]\n", stderr);
+    return 2;
+  }
+  vantexer::FormVantexSetup setup;
+  if (!arguments.isEmpty()) {
+    const QFileInfo model(arguments.front());
+    if (model.isFile()) {
+      setup.model_file = model.absoluteFilePath();
+    } else {
+      std::fprintf(stderr, "vantexer: '%s' is not a file; no model is selected\n",
+                   qUtf8Printable(arguments.front()));
+    }
+  }
+  vantexer::TFormVantex form(std::move(setup));
   form.show();
   return app.exec();
 }

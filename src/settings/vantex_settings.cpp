@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string_view>
 
 #include "calc/number_patterns.h"
 #include "calc/untCalc1.h"
@@ -185,13 +187,29 @@ void WriteVantexSettings(IniFile& file, const VantexSettings& s) {
   trimmed("NamedSection", s.NamedSection);
 }
 
-std::string SettingsPathFor(const std::string& program_file, bool program_folder_writable,
+bool SettingsBesideProgram(const std::string& program_file, bool program_folder_writable,
+                           const std::string& install_folder) {
+  if (!program_folder_writable) return false;
+  const auto normal = [](const std::string& folder) {
+    std::string text = std::filesystem::path(folder).lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+  };
+  const std::string folder = normal(FolderPart(program_file));
+  if (!install_folder.empty() && folder == normal(install_folder)) return false;
+  for (const std::string_view system : {"/bin", "/sbin", "/usr"}) {
+    if (folder == system || folder.starts_with(std::string(system) + '/')) return false;
+  }
+  return true;
+}
+
+std::string SettingsPathFor(const std::string& program_file, bool beside_program,
                             const std::string& config_folder) {
   std::string name = FileNamePart(program_file);
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos) name.erase(dot);
   name += ".ini";
-  if (program_folder_writable) return FolderPart(program_file) + name;
+  if (beside_program) return FolderPart(program_file) + name;
   std::string folder = config_folder;
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder + name;

@@ -58,11 +58,19 @@ VantexSettings ReadVantexSettings(const IniFile& file, const std::string& progra
 // at the first key that cannot be written; the keys before it stay written.
 void WriteVantexSettings(IniFile& file, const VantexSettings& settings);
 
+// Whether the settings file lies beside the program: only for a program run
+// from a folder it was built or unpacked in, and which it can write. An
+// installed program keeps its settings in the user's configuration folder: one
+// in `install_folder` (the folder the build installs its programs to; empty
+// when unknown), in /bin or /sbin, or anywhere under /usr. Folders are compared
+// after "." and ".." steps, doubled and trailing separators are resolved.
+bool SettingsBesideProgram(const std::string& program_file, bool program_folder_writable,
+                           const std::string& install_folder);
+
 // Where the settings file lives: beside the program, named after it with the
 // extension ".ini" ("tool.exe" -> "tool.ini", "vantexer" -> "vantexer.ini");
-// when the program's folder cannot be written, the same file name in
-// `config_folder` instead.
-std::string SettingsPathFor(const std::string& program_file, bool program_folder_writable,
+// when not `beside_program`, the same file name in `config_folder` instead.
+std::string SettingsPathFor(const std::string& program_file, bool beside_program,
                             const std::string& config_folder);
 
 }  // namespace vantexer

@@ -72,9 +72,11 @@ class WindowTest : public ::testing::Test {
   void WriteSettings(const std::string& text) const { WriteTextFile(SettingsPath(), text); }
   std::string ReadSettings() const { return ReadTextFile(SettingsPath()); }
 
-  // Makes the window (running its start-up) and remembers it as form_.
-  TFormVantex& MakeForm() {
+  // Makes the window (running its start-up, then selecting `model_file` when
+  // one is given) and remembers it as form_.
+  TFormVantex& MakeForm(const QString& model_file = {}) {
     FormVantexSetup setup;
+    setup.model_file = model_file;
     setup.services = services_;
     setup.program_file = QString::fromStdString((folder_.path() / "vantexer").string());
     setup.settings_file = QString::fromStdString(SettingsPath().string());

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include <QToolButton>
 
 #include "app/UnitVantex.h"
+#include "app/program_icon.h"
 #include "app/radio_array.h"
 #include "preview/preview_widget.h"
 #include "window_fixture.h"
@@ -388,6 +391,39 @@ TEST_F(WindowTest, AmpersandInAFileNameIsShownAsItIs) {
   services_->answers.push_back(QString::fromStdString(name));
   form.LoadRWX1Click();
   EXPECT_EQ(Str(form.gbRWXFile->title()), "R&&D.rwx");
+}
+
+TEST_F(WindowTest, AModelNamedAtStartIsSelectedAfterTheSettingsAreRead) {
+  std::filesystem::create_directory(Folder() / "Models");
+  const std::string model = (Folder() / "Models" / "house.rwx").string();
+  testing_support::WriteTextFile(model, "");
+  WriteSettings("[Settings]\nWorkDir=/elsewhere/\n");
+
+  TFormVantex& form = MakeForm(QString::fromStdString(model));
+  EXPECT_EQ(Str(form.SelectedFileName), model);
+  EXPECT_EQ(Str(form.gbRWXFile->title()), "house.rwx");
+  EXPECT_FALSE(form.spbProceed->isHidden());
+  EXPECT_EQ(Str(form.WorkDir), (Folder() / "Models").string() + "/");
+  EXPECT_TRUE(services_->messages.empty());
+
+  form.LoadRWX1Click();  // the dialog starts in the model's folder
+  ASSERT_EQ(services_->dialog_folders.size(), 1u);
+  EXPECT_EQ(services_->dialog_folders[0], (Folder() / "Models").string() + "/");
+}
+
+TEST(ProgramIconTest, CarriesEverySizeOfTheInstalledIcon) {
+  const QIcon icon = ProgramIcon();
+  ASSERT_FALSE(icon.isNull());
+  const QList<QSize> sizes = icon.availableSizes();
+  for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(side);
+    EXPECT_TRUE(sizes.contains(QSize(side, side)));
+    const QImage image = icon.pixmap(side, side).toImage();
+    EXPECT_EQ(image.size(), QSize(side, side));
+    // Corners are transparent, the middle of the right face is not.
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(side * 3 / 4, side * 2 / 3)), 255);
+  }
 }
 
 TEST_F(WindowTest, SelectIndexFiresTheHandlerOfTheCheckedButtonAgain) {

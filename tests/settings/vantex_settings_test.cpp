@@ -199,6 +199,50 @@ TEST(SettingsPathTest, BesideTheProgramOrInTheConfigFolder) {
   }
 }
 
+TEST(SettingsPathTest, AnInstalledProgramKeepsItsSettingsInTheConfigFolder) {
+  const struct {
+    const char* program;
+    bool writable;
+    const char* install_folder;
+    bool beside;
+  } cases[] = {
+      // Run from the build folder: beside it, whatever the install folder is.
+      {"/home/me/vantexer/build/bin/vantexer", true, "/usr/local/bin", true},
+      {"/home/me/vantexer/build/bin/vantexer", true, "", true},
+      {"/home/me/vantexer/build/bin/vantexer", false, "/usr/local/bin", false},
+      // Installed by the package or by make install, even where root can write.
+      {"/usr/bin/vantexer", true, "/usr/bin", false},
+      {"/usr/local/bin/vantexer", true, "/usr/bin", false},
+      {"/usr/games/vantexer", true, "", false},
+      {"/usr/vantexer", true, "", false},
+      {"/bin/vantexer", true, "", false},
+      {"/sbin/vantexer", true, "", false},
+      // Names that only begin like a system folder are not one.
+      {"/usr2/bin/vantexer", true, "", true},
+      {"/binaries/vantexer", true, "", true},
+      // A user's own prefix counts as installed only when the build installs there.
+      {"/home/me/.local/bin/vantexer", true, "/home/me/.local/bin", false},
+      {"/home/me/.local/bin/vantexer", true, "/home/me/.local/bin/", false},
+      {"/home/me/.local/bin/vantexer", true, "/home/me/.local//bin", false},
+      {"/home/me/.local/./bin/vantexer", true, "/home/me/.local/bin", false},
+      {"/home/me/.local/lib/../bin/vantexer", true, "/home/me/.local/bin", false},
+      {"/home/me/.local/bin/vantexer", true, "/home/me/.local", true},
+      {"/home/me/.local/bin/tools/vantexer", true, "/home/me/.local/bin", true},
+      {"/opt/tool/vantexer", true, "/opt/tool-2/bin", true},
+      {"/opt/tool/vantexer", false, "", false},
+      // Steps up out of /usr leave it.
+      {"/usr/../home/me/bin/vantexer", true, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " installed to " + c.install_folder);
+    EXPECT_EQ(SettingsBesideProgram(c.program, c.writable, c.install_folder), c.beside);
+  }
+  EXPECT_EQ(SettingsPathFor("/usr/local/bin/vantexer",
+                            SettingsBesideProgram("/usr/local/bin/vantexer", true, "/usr/local/bin"),
+                            "/root/.config/vantexer"),
+            "/root/.config/vantexer/vantexer.ini");
+}
+
 TEST(ReportTextTest, ApplicationTitleAndErrorReport) {
   EXPECT_EQ(ApplicationTitle("/usr/bin/vantexer"), "vantexer");  // the first character as it is
   EXPECT_EQ(ApplicationTitle("C:\\Tools\\VANTEXER.EXE"), "Vantexer");
