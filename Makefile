@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 20
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run test install package bench fuzz format check-format clean
+.PHONY: all deps build run test install uninstall package bench fuzz format check-format clean
 
 all: build
 
@@ -41,6 +41,16 @@ install: deps
 	  "-DCMAKE_INSTALL_PREFIX=$(PREFIX)"
 	cmake --build $(BUILD_DIR)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR)
+
+# Removes the files the last `make install` listed in its manifest and refreshes the desktop's
+# caches below its prefix.
+uninstall:
+	xargs -r -d '\n' rm -f -- < $(BUILD_DIR)/install_manifest.txt
+	rm -f $(BUILD_DIR)/install_manifest.txt
+	if [ -z "$(DESTDIR)" ]; then \
+	  cmake "-DPREFIX=$$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(BUILD_DIR)/CMakeCache.txt)" \
+	    -P data/refresh-caches.cmake; \
+	fi
 
 # The Debian package vantexer_VERSION_ARCH.deb, built for /usr in its own folder and copied here.
 package: deps
