@@ -14,6 +14,7 @@ inline constexpr int kExitUsage = 2;   // bad command line
 // stores the command's exit status in `exit_status`, which must outlive `app`.
 void AddMapCommand(CLI::App& app, int& exit_status);
 void AddCalcCommand(CLI::App& app, int& exit_status);
+void AddInspectCommand(CLI::App& app, int& exit_status);
 
 }  // namespace vantexer::cli
 

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   int exit_status = vantexer::cli::kExitOk;
   vantexer::cli::AddMapCommand(app, exit_status);
   vantexer::cli::AddCalcCommand(app, exit_status);
+  vantexer::cli::AddInspectCommand(app, exit_status);
 
   try {
     app.parse(argc, argv);

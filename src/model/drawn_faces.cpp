@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "model/model.h"
@@ -98,6 +99,60 @@ bool ForEachDrawnFace(const Model& model, const std::function<void(const DrawnFa
     }
   }
   return true;
+}
+
+void ForEachFaceMaterial(
+    const Model& model,
+    const std::function<void(std::uint32_t face, std::uint32_t material)>& visit) {
+  // The materials each proto is drawn with (kNoIndex: the faces' own), carried from the
+  // outermost instances inwards. An instance inside a proto refers to a proto that ended before
+  // it, so protos taken from the last ended to the first see every way they are drawn.
+  const std::size_t protos = model.protos.size();
+  std::vector<std::vector<std::uint32_t>> drawn_with(protos);
+  const Buckets inner = GroupBy(model.instances.size(), protos + 1, [&](std::size_t i) {
+    const std::uint32_t p = model.scopes[model.instances[i].scope].proto;
+    return p == kNoIndex ? static_cast<std::uint32_t>(protos) : p;
+  });
+  for (const std::uint32_t i : inner.Of(protos)) {
+    drawn_with[model.instances[i].proto].push_back(model.instances[i].material);
+  }
+  std::vector<std::uint32_t> by_end(protos);
+  for (std::uint32_t p = 0; p < protos; ++p) by_end[p] = p;
+  std::sort(by_end.begin(), by_end.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return model.scopes[model.protos[a].scope].end_line >
+           model.scopes[model.protos[b].scope].end_line;
+  });
+  for (const std::uint32_t p : by_end) {
+    // Every way in has been added by now; kNoIndex sorts last.
+    std::vector<std::uint32_t>& set = drawn_with[p];
+    std::sort(set.begin(), set.end());
+    set.erase(std::unique(set.begin(), set.end()), set.end());
+    if (set.empty()) set.push_back(kNoIndex);  // never drawn: as declared
+    for (const std::uint32_t i : inner.Of(p)) {
+      const ProtoInstance& instance = model.instances[i];
+      for (const std::uint32_t outer : set) {
+        drawn_with[instance.proto].push_back(outer != kNoIndex ? outer : instance.material);
+      }
+    }
+  }
+
+  for (std::uint32_t f = 0; f < model.faces.size(); ++f) {
+    const ModelFace& face = model.faces[f];
+    if (!face.valid) continue;
+    const std::uint32_t p = model.scopes[face.scope].proto;
+    if (p == kNoIndex) {
+      visit(f, face.material);
+      continue;
+    }
+    const std::vector<std::uint32_t>& set = drawn_with[p];
+    for (const std::uint32_t m : set) {
+      if (m != kNoIndex) {
+        visit(f, m);
+      } else if (!std::binary_search(set.begin(), set.end(), face.material)) {
+        visit(f, face.material);
+      }
+    }
+  }
 }
 
 }  // namespace vantexer

@@ -24,6 +24,7 @@ inline constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;
 
 struct Vec3 {
   double x = 0, y = 0, z = 0;
+  bool operator==(const Vec3&) const = default;
 };
 
 // A 4x4 transform in column-vector convention: p' = M p, with m[row][column], so the
@@ -185,6 +186,13 @@ struct DrawnFace {
 // Calls `visit` for every drawn valid face, clump faces in line order, then instances in line
 // order. Returns false when it stopped at Model::kMaxDrawnFaces.
 bool ForEachDrawnFace(const Model& model, const std::function<void(const DrawnFace&)>& visit);
+
+// Calls `visit(face, material)` once for each distinct material a valid face line is drawn with:
+// its own for a face outside protos, for a proto face drawn by ProtoInstance, and for a face of a
+// proto that is never instanced; the instance's material where ProtoInstanceGeometry draws it
+// (an outer ProtoInstanceGeometry wins over inner ones). Faces in line order.
+void ForEachFaceMaterial(const Model& model,
+                         const std::function<void(std::uint32_t face, std::uint32_t material)>& visit);
 
 }  // namespace vantexer
 
