@@ -38,7 +38,8 @@ Buckets GroupBy(std::size_t count, std::size_t keys, KeyOf key_of) {
 
 }  // namespace
 
-bool ForEachDrawnFace(const Model& model, const std::function<void(const DrawnFace&)>& visit) {
+bool ForEachDrawnFace(const Model& model, const std::function<void(const DrawnFace&)>& visit,
+                      std::uint64_t limit) {
   static const Matrix4 kIdentity;
   const std::size_t protos = model.protos.size();
   // Key `protos` stands for "in no proto".
@@ -59,7 +60,7 @@ bool ForEachDrawnFace(const Model& model, const std::function<void(const DrawnFa
   DrawnFace out;
   out.placement = &kIdentity;
   for (const std::uint32_t f : faces.Of(protos)) {
-    if (drawn++ == Model::kMaxDrawnFaces) return false;
+    if (drawn++ == limit) return false;
     out.face = f;
     out.material = model.faces[f].material;
     visit(out);
@@ -79,12 +80,12 @@ bool ForEachDrawnFace(const Model& model, const std::function<void(const DrawnFa
     stack.push_back({first.proto, first.material, first.placement});
     while (!stack.empty()) {
       // Also bounds a hand-made model whose protos instance each other in a ring.
-      if (expansions++ == Model::kMaxDrawnFaces) return false;
+      if (expansions++ == limit) return false;
       const Pending p = std::move(stack.back());
       stack.pop_back();
       out.placement = &p.placement;
       for (const std::uint32_t f : faces.Of(p.proto)) {
-        if (drawn++ == Model::kMaxDrawnFaces) return false;
+        if (drawn++ == limit) return false;
         out.face = f;
         out.material = p.material != kNoIndex ? p.material : model.faces[f].material;
         visit(out);

@@ -151,15 +151,15 @@ struct Model {
   std::vector<ProtoInstance> instances;     // in line order
   std::vector<Primitive> primitives;        // in line order
   std::size_t clump_tag_lines = 0;          // `Tag n` lines of their own
-  // In line order; at most kMaxKeptWarnings are kept, the rest only counted.
+  // The first kMaxKeptWarnings found, in line order; the rest are only counted.
   std::vector<ModelWarning> warnings;
   std::size_t warnings_not_kept = 0;
-  // Faces drawn with every instance expanded (saturating). ForEachDrawnFace stops at
-  // kMaxDrawnFaces, and a warning says so.
+  // Faces drawn with every instance expanded (saturating at 2^64 - 1). Beyond kMaxDrawnFaces a
+  // warning says that ForEachDrawnFace stops there.
   std::uint64_t drawn_faces = 0;
 
   static constexpr std::size_t kMaxKeptWarnings = 1000;
-  static constexpr std::uint64_t kMaxDrawnFaces = std::uint64_t{1} << 25;
+  static constexpr std::uint64_t kMaxDrawnFaces = std::uint64_t{1} << 24;
 
   std::span<const std::uint32_t> FaceVertices(const ModelFace& face) const {
     return {face_vertices.data() + face.first, face.count};
@@ -184,8 +184,9 @@ struct DrawnFace {
 };
 
 // Calls `visit` for every drawn valid face, clump faces in line order, then instances in line
-// order. Returns false when it stopped at Model::kMaxDrawnFaces.
-bool ForEachDrawnFace(const Model& model, const std::function<void(const DrawnFace&)>& visit);
+// order. Returns false when it stopped after `limit` faces (or as many instance expansions).
+bool ForEachDrawnFace(const Model& model, const std::function<void(const DrawnFace&)>& visit,
+                      std::uint64_t limit = Model::kMaxDrawnFaces);
 
 // Calls `visit(face, material)` once for each distinct material a valid face line is drawn with:
 // its own for a face outside protos, for a proto face drawn by ProtoInstance, and for a face of a

@@ -932,13 +932,19 @@ void Reader::Finish() {
       per_proto[p] = add(per_proto[p], per_proto[model_.instances[i].proto]);
     }
   }
-  for (const std::uint32_t i : top) total = add(total, per_proto[model_.instances[i].proto]);
+  std::uint32_t over_at = 0;  // the instance that takes the count over the limit
+  for (const std::uint32_t i : top) {
+    total = add(total, per_proto[model_.instances[i].proto]);
+    if (total > Model::kMaxDrawnFaces && over_at == 0) over_at = model_.instances[i].line;
+  }
   model_.drawn_faces = total;
   if (total > Model::kMaxDrawnFaces) {
-    Warn(0, "the instances draw " + std::to_string(total) +
+    Warn(over_at, "the instances draw " + std::to_string(total) +
                 " faces; previews and world bounds stop after " +
                 std::to_string(Model::kMaxDrawnFaces));
   }
+  std::stable_sort(model_.warnings.begin(), model_.warnings.end(),
+                   [](const ModelWarning& a, const ModelWarning& b) { return a.line < b.line; });
 }
 
 Model Reader::Read() {
