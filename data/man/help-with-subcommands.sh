@@ -7,14 +7,14 @@ set -eu
 program=${VANTEXER_CLI:?VANTEXER_CLI names the vantexer-cli to describe}
 [ "${1:-}" = --help ] || exec "$program" "$@"
 
-# Each line of running text becomes a paragraph of its own; a subcommand's leading lines (its
-# summary and usage) go, indented, under the heading "Command NAME:".
+# A subcommand's leading lines (its summary and usage, up to the first blank line) go,
+# indented, under the heading "Command NAME:"; a usage line is a paragraph of its own.
 layout() {
   awk -v command="$1" '
     BEGIN { head = command != "" }
-    head && /^$/ { head = 0; print; next }
-    head { print "  " $0; print ""; next }
-    /^[^ ].*[^:]$/ { print; print ""; next }
+    /^ *Usage:/ { print "" }
+    head && /^$/ { head = 0 }
+    head { print "  " $0; next }
     { print }'
 }
 
