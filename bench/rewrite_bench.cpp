@@ -1,11 +1,14 @@
-// Rewrite speed and memory on a generated model script of about 100 MB (2 million vertex lines).
+// Rewrite speed and memory on a generated model script of about 100 MB (2 million vertex lines),
+// and the model reader's beside it: reading the structure should take about as long as the
+// rewrite, in at most three times the file's size.
 //
 //   vantexer-bench [--vertex-lines=N] [benchmark flags]
 //   vantexer-bench [--vertex-lines=N] --write-model=PATH   (only writes the model, e.g. to time
 //                                                          vantexer-cli on it)
 //
 // EndToEnd runs each rewrite (load, map, backup, save) in a fresh process, as the command line
-// does, and reports that process's peak memory against the file size.
+// does, and reports that process's peak memory against the file size; ReadEndToEnd does the same
+// for loading the lines and reading the model.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -23,6 +26,7 @@
 
 #include "mapping/kvVantex.h"
 #include "mapping/model_file.h"
+#include "model/model.h"
 
 extern char** environ;
 
@@ -115,6 +119,15 @@ void BM_MapUV(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
 }
 
+void BM_ReadModel(benchmark::State& state) {
+  const LineList in = LoadLines(g_model.string());
+  for (auto _ : state) {
+    const Model model = ReadModel(in);
+    benchmark::DoNotOptimize(model.faces.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
+}
+
 void BM_SaveLines(benchmark::State& state) {
   const LineList lines = LoadLines(g_model.string());
   const std::string path = (g_folder / "saved.rwx").string();
@@ -128,9 +141,9 @@ struct ChildUsage {
   double cpu_seconds = 0;  // user and system time
 };
 
-// One rewrite in a child process.
-ChildUsage RewriteInChild(const fs::path& model) {
-  const std::string arg = "--rewrite-child=" + model.string();
+// One rewrite (or read, with `flag` "--read-child=") in a child process.
+ChildUsage RunChild(const fs::path& model, const std::string& flag = "--rewrite-child=") {
+  const std::string arg = flag + model.string();
   char* const argv[] = {g_self.data(), const_cast<char*>(arg.c_str()), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, g_self.c_str(), nullptr, nullptr, argv, environ) != 0) {
@@ -141,7 +154,7 @@ ChildUsage RewriteInChild(const fs::path& model) {
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "the rewrite failed\n");
+    std::fprintf(stderr, "the child process failed\n");
     std::exit(1);
   }
   auto seconds = [](const timeval& t) {
@@ -154,11 +167,11 @@ ChildUsage RewriteInChild(const fs::path& model) {
 
 // Wall time is what a user waits for; the child's processor time shows what the rewrite costs
 // when the machine is shared with other work.
-void BM_EndToEnd(benchmark::State& state) {
+void EndToEnd(benchmark::State& state, const std::string& flag) {
   std::size_t peak = 0;
   double cpu = 0;
   for (auto _ : state) {
-    const ChildUsage usage = RewriteInChild(g_model);
+    const ChildUsage usage = RunChild(g_model, flag);
     peak = std::max(peak, usage.peak_bytes);
     cpu += usage.cpu_seconds;
   }
@@ -170,10 +183,15 @@ void BM_EndToEnd(benchmark::State& state) {
   state.counters["peak_per_file"] = static_cast<double>(peak) / static_cast<double>(g_model_bytes);
 }
 
+void BM_EndToEnd(benchmark::State& state) { EndToEnd(state, "--rewrite-child="); }
+void BM_ReadEndToEnd(benchmark::State& state) { EndToEnd(state, "--read-child="); }
+
 BENCHMARK(BM_LoadLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MapUV)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EndToEnd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ReadEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace vantexer
@@ -190,6 +208,11 @@ int main(int argc, char** argv) {
     params.AngleDeg = 33;
     RewriteModelScript(argv[1] + 16, mapper, in, out, params);
     return 0;
+  }
+  if (argc == 2 && std::strncmp(argv[1], "--read-child=", 13) == 0) {
+    const LineList lines = LoadLines(argv[1] + 13);
+    const Model model = ReadModel(lines);
+    return model.vertices.empty() ? 1 : 0;
   }
   g_self = fs::canonical("/proc/self/exe").string();
   int kept = 1;
