@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -63,7 +64,10 @@ nlohmann::json SummaryJson(const std::string& file, const Model& model, const Mo
   return j;
 }
 
+// Six significant digits for reading; rounding left-overs such as -6.1e-18 from a turn by 90
+// degrees show as 0 (the JSON keeps the exact values).
 std::string Number(double value) {
+  if (std::fabs(value) < 1e-12) value = 0;
   char buffer[32];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
                                  6).ptr;

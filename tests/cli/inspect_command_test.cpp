@@ -1,0 +1,151 @@
+// vantexer-cli inspect, run as the real program on the bundled model scripts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+
+namespace vantexer {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(VANTEXER_SOURCE_DIR) / "tests/fixtures/rwx";
+
+struct CliRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+CliRun Inspect(const std::vector<std::string>& arguments) {
+  const fs::path dir = fs::path(testing::TempDir()) /
+                       ("vantexer-inspect-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string command = Quoted(VANTEXER_CLI_PATH) + " inspect";
+  for (const auto& argument : arguments) command += " " + Quoted(argument);
+  command += " >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
+  const int status = std::system(command.c_str());
+  CliRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = testing_support::ReadBytes(dir / "out").value_or("");
+  run.err = testing_support::ReadBytes(dir / "err").value_or("");
+  fs::remove_all(dir);
+  return run;
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+  std::vector<nlohmann::json> objects;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) objects.push_back(nlohmann::json::parse(line));
+  return objects;
+}
+
+TEST(InspectCommand, JsonLinesHoldEveryFieldForEveryFile) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(kFixtures)) {
+    if (entry.path().extension() == ".rwx") files.push_back(entry.path().string());
+  }
+  ASSERT_FALSE(files.empty());
+  const CliRun run = Inspect([&] {
+    std::vector<std::string> args{"--json"};
+    args.insert(args.end(), files.begin(), files.end());
+    return args;
+  }());
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto objects = JsonLines(run.out);
+  ASSERT_EQ(objects.size(), files.size());
+  const char* const kFields[] = {"file", "lines", "vertex_lines", "faces", "clumps", "clump_tags",
+                                 "protos", "textures", "face_tags", "unreferenced_vertex_lines",
+                                 "shared_vertex_lines", "vertex_lines_without_uv", "bounds",
+                                 "world_bounds", "warnings"};
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    for (const char* field : kFields) EXPECT_TRUE(objects[i].contains(field)) << field;
+    EXPECT_EQ(objects[i]["file"], files[i]);  // as given, in the order given
+    for (const char* kind : {"triangle", "quad", "polygon"}) {
+      EXPECT_TRUE(objects[i]["faces"].contains(kind)) << kind;
+    }
+  }
+}
+
+TEST(InspectCommand, SkyBoxFigures) {
+  const std::string file = (kFixtures / "sdl-3dworld__skyo33.rwx").string();
+  const CliRun run = Inspect({"--json", file});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json j = JsonLines(run.out).at(0);
+  EXPECT_EQ(j["lines"], 44);
+  EXPECT_EQ(j["vertex_lines"], 20);
+  EXPECT_EQ(j["faces"], nlohmann::json({{"triangle", 0}, {"quad", 5}, {"polygon", 0}}));
+  EXPECT_EQ(j["protos"], nlohmann::json::parse(
+                             R"([{"name":"cube_0_0","vertex_lines":20,"faces":5,"instances":1}])"));
+  EXPECT_EQ(j["textures"].size(), 5u);
+  EXPECT_EQ(j["textures"][0]["name"], "oback7");
+  EXPECT_EQ(j["unreferenced_vertex_lines"], 2);
+  EXPECT_EQ(j["shared_vertex_lines"], 2);
+  EXPECT_EQ(j["bounds"]["min"], nlohmann::json({-1.0, -1.0, -1.0}));
+  EXPECT_NEAR(j["world_bounds"]["max"][1].get<double>(), 0.2, 1e-9);
+  EXPECT_EQ(j["warnings"], nlohmann::json::array());
+  EXPECT_EQ(j["face_tags"], nlohmann::json::object());
+}
+
+TEST(InspectCommand, WarningsCarryLineNumbersFromOne) {
+  const fs::path file = fs::path(testing::TempDir()) /
+                        ("vantexer-inspect-bad-" + std::to_string(::getpid()) + ".rwx");
+  testing_support::WriteBytes(file, "clumpbegin\nvertex 0 0 0\ntriangle 1 2 3\ntexture NULL\n"
+                                    "triangle 1 1 1\n");
+  const CliRun json = Inspect({"--json", file.string()});
+  const CliRun text = Inspect({file.string()});
+  fs::remove(file);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json j = JsonLines(json.out).at(0);
+  ASSERT_EQ(j["warnings"].size(), 2u) << j["warnings"].dump();
+  EXPECT_EQ(j["warnings"][0]["line"], 1);  // the ClumpBegin that never ends
+  EXPECT_EQ(j["warnings"][1]["line"], 3);
+  EXPECT_EQ(j["faces"]["triangle"], 2);
+  // Only the valid face counts for textures, and it is untextured.
+  EXPECT_EQ(j["textures"], nlohmann::json::parse(R"([{"name":null,"faces":1,"vertex_lines":1}])"));
+  EXPECT_EQ(j["world_bounds"]["max"], nlohmann::json({0.0, 0.0, 0.0}));
+  EXPECT_NE(text.out.find("line 3: vertex 2 is out of range"), std::string::npos) << text.out;
+}
+
+TEST(InspectCommand, UnreadableFileFailsAndTheOthersAreStillReported) {
+  const std::string good = (kFixtures / "vwop__p_w200.rwx").string();
+  const CliRun run = Inspect({"--json", "no-such-model.rwx", good});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no-such-model.rwx"), std::string::npos) << run.err;
+  const auto objects = JsonLines(run.out);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0]["face_tags"], nlohmann::json({{"200", 2}}));
+}
+
+TEST(InspectCommand, SummaryNamesTexturesAndProtos) {
+  const CliRun run = Inspect({(kFixtures / "three-rwx-loader__cube.rwx").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* part : {"12 vertex lines", "2 triangles, 1 quad, 1 polygon", "textures:",
+                           "(none): 3 faces", "droplet: 1 face, 4 vertex lines",
+                           "cubeface: 4 vertex lines, 1 face, 4 instances",
+                           "world bounds: x -0.1 to 0.1"}) {
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+  }
+}
+
+TEST(InspectCommand, NeedsAFile) {
+  const CliRun run = Inspect({"--json"});
+  EXPECT_EQ(run.status, 2);
+}
+
+}  // namespace
+}  // namespace vantexer
