@@ -167,9 +167,7 @@ bool MapOneFile(const std::string& file, const MapOptions& o, const MapParameter
       return true;
     }
     in_lines = LoadLines(file);
-    mapper.MapUV(in_lines, out_lines, p.MinU, p.MaxU, p.MinV, p.MaxV, p.AxisX, p.AxisY, p.AxisZ,
-                 p.AngleDeg, p.InvertU, p.InvertV, p.SwapUV, p.DeleteUV, p.AcceptPoint,
-                 p.SectionName, report_line);
+    mapper.MapUV(in_lines, out_lines, p, report_line);
     if (o.dry_run) {
       ReportDryRun(file, mapper.Summary(), p.DeleteUV);
     } else if (o.output == "-") {

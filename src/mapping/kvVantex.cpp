@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "mapping/line_text.h"
@@ -12,10 +14,6 @@
 namespace vantexer {
 
 namespace {
-
-// pi / 180 in extended precision (where long double has it), so that the product with the
-// angle is rounded to double only once.
-constexpr long double kDegToRad = 0.017453292519943295769236907684886127L;
 
 enum Mark : std::uint8_t { kCopy, kVertexMark, kPointMark };
 
@@ -65,47 +63,9 @@ void TkvVantexer::SetRotation(double AxisX, double AxisY, double AxisZ, double A
   Axis[0] = AxisX;
   Axis[1] = AxisY;
   Axis[2] = AxisZ;
-  Angle = static_cast<double>(-(static_cast<long double>(AngleDeg) * kDegToRad));
-
-  double nx = AxisX, ny = AxisY, nz = AxisZ;
-  const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-  if (length > kZeroThreshold) {
-    nx /= length;
-    ny /= length;
-    nz /= length;
-  } else {
-    // Also catches a NaN length: no direction to turn about, so the fallback axis.
-    nx = 1;
-    ny = 0;
-    nz = 0;
-  }
-
-  const double h = Angle / 2;
-  const double s = std::sin(h);
-  double w = std::cos(h);
-  double x = nx * s, y = ny * s, z = nz * s;
-  const double q_length = std::sqrt(w * w + x * x + y * y + z * z);
-  if (q_length > 0) {
-    w /= q_length;
-    x /= q_length;
-    y /= q_length;
-    z /= q_length;
-  }
-
-  Matrix[0][0] = 1 - 2 * (y * y + z * z);
-  Matrix[0][1] = 2 * (x * y + z * w);
-  Matrix[0][2] = 2 * (x * z - y * w);
-  Matrix[1][0] = 2 * (x * y - z * w);
-  Matrix[1][1] = 1 - 2 * (x * x + z * z);
-  Matrix[1][2] = 2 * (y * z + x * w);
-  Matrix[2][0] = 2 * (x * z + y * w);
-  Matrix[2][1] = 2 * (y * z - x * w);
-  Matrix[2][2] = 1 - 2 * (x * x + y * y);
-  for (int i = 0; i < 3; ++i) {
-    Matrix[i][3] = 0;
-    Matrix[3][i] = 0;
-  }
-  Matrix[3][3] = 1;
+  const Rotation rotation = MakeRotation(AxisX, AxisY, AxisZ, AngleDeg);
+  Angle = rotation.Angle;
+  std::memcpy(Matrix, rotation.Matrix, sizeof Matrix);
 }
 
 Point3 TkvVantexer::TransformPoint(const Point3& p) const {
@@ -120,14 +80,39 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
                         double AngleDeg, bool InvertU, bool InvertV, bool SwapUV, bool DeleteUV,
                         bool AcceptPoint, std::string_view SectionName,
                         const MapMessageSink& on_message) {
+  MapParameters params;
+  params.MinU = MinU;
+  params.MaxU = MaxU;
+  params.MinV = MinV;
+  params.MaxV = MaxV;
+  params.AxisX = AxisX;
+  params.AxisY = AxisY;
+  params.AxisZ = AxisZ;
+  params.AngleDeg = AngleDeg;
+  params.InvertU = InvertU;
+  params.InvertV = InvertV;
+  params.SwapUV = SwapUV;
+  params.DeleteUV = DeleteUV;
+  params.AcceptPoint = AcceptPoint;
+  params.SectionName = SectionName;
+  MapUV(InLines, OutLines, params, on_message);
+}
+
+void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, const MapParameters& params,
+                        const MapMessageSink& on_message, const LineSelection* selected_lines) {
   assert(&InLines != &OutLines);
+  if (!params.scope.empty() && selected_lines == nullptr) {
+    throw std::invalid_argument("a scoped mapping run needs the selection of its lines");
+  }
+  const bool delete_uv = params.DeleteUV;
+  // A selection names vertex lines only: point lines are not face vertices.
+  const bool accept_point = params.AcceptPoint && selected_lines == nullptr;
   summary_ = {};
   OutLines.Clear();
   Reset();
-  SetRotation(AxisX, AxisY, AxisZ, AngleDeg);
-  const ProjectionParameters params{MinU, MaxU, MinV, MaxV, InvertU, InvertV, SwapUV};
+  SetRotation(params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg);
 
-  const std::string_view section = Trim(SectionName);
+  const std::string_view section = Trim(params.SectionName);
   const bool use_section = !section.empty();
   bool in_section = !use_section;
 
@@ -135,16 +120,16 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
   std::vector<std::uint8_t> marks(count, kCopy);
   std::string scratch;
   std::size_t marked = 0;
-  // The rotated x' and y' of each marked line, in line order: the second pass would read and
-  // turn the same numbers with the same matrix again. Room for every line is only reserved;
-  // memory is taken as the vertices come.
-  std::vector<double> rotated;
-  if (!DeleteUV) rotated.reserve(2 * count);
+  // The turned x' and y' of each marked line, in line order, which become its u and v once the
+  // bounds are known: the second pass would read and turn the same numbers with the same matrix
+  // again. Room for every line is only reserved; memory is taken as the vertices come.
+  std::vector<UV> turned;
+  if (!delete_uv) turned.reserve(count);
   // And where its coordinates end in the raw line, when they could be read without cleaning
   // (kUnknownEnd otherwise), so that the second pass need not find them again.
   constexpr std::uint32_t kUnknownEnd = 0xFFFFFFFF;
   std::vector<std::uint32_t> coordinate_ends;
-  if (!DeleteUV) coordinate_ends.reserve(count);
+  if (!delete_uv) coordinate_ends.reserve(count);
 
   auto report = [&](std::string_view field, std::size_t index) {
     ++summary_.unreadable_lines;
@@ -170,7 +155,10 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
       }
     }
     const bool vertex = head.kind == internal::LineKind::kVertex;
-    if (!vertex && !(head.kind == internal::LineKind::kPoint && AcceptPoint)) continue;
+    if (!vertex && !(head.kind == internal::LineKind::kPoint && accept_point)) continue;
+    if (selected_lines != nullptr && (i >= selected_lines->size() || (*selected_lines)[i] == 0)) {
+      continue;
+    }
 
     // A keyword broken by a dropped byte reads as a keyword here, but the rewrite takes the raw
     // bytes after the indentation as the keyword and would read part of it as the first number.
@@ -180,7 +168,7 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
       report(internal::BrokenKeywordField(line), i);
       continue;
     }
-    if (!DeleteUV) {
+    if (!delete_uv) {
       // The fields come from the whole rest, comment included: a "#" glued to the third number
       // makes that field unreadable.
       std::string_view fields[3];
@@ -193,10 +181,9 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
         report(bad_field, i);
         continue;
       }
-      const Point3 r = TransformPoint(p);
+      const PlanePoint r = TurnToPlane(Matrix, p);
       summary_.bounds.IncludePoint(r.x, r.y);
-      rotated.push_back(r.x);
-      rotated.push_back(r.y);
+      turned.push_back({r.x, r.y});
       const std::size_t line_end = static_cast<std::size_t>(read_from.data() - line.data()) + end;
       const bool raw = !head.cleaned && read_from.data() == head.rest.data();
       coordinate_ends.push_back(raw && vertex && line_end < kUnknownEnd
@@ -207,18 +194,17 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
     ++marked;
   }
 
-  if (!summary_.bounds.Valid && !DeleteUV) {
+  if (!summary_.bounds.Valid && !delete_uv) {
     // Nothing usable: the script stays as it is.
     OutLines = InLines;
     return;
   }
-  ProjectionScales scales;
-  if (!DeleteUV) scales = ComputeScales(summary_.bounds, params);
+  if (!delete_uv) ProjectTurnedPoints(turned, summary_.bounds, ProjectionParametersOf(params));
 
   // Room for every line plus a new uv pair (" uv " and two numbers of about eight characters)
   // on each marked line, so that the buffer does not grow while the lines are added.
   OutLines.Reserve(count, InLines.ByteSize() + marked * 24);
-  const double* next_rotated = rotated.data();
+  const UV* next_uv = turned.data();
   const std::uint32_t* next_end = coordinate_ends.data();
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view line = InLines[i];
@@ -228,19 +214,18 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
     }
     const bool vertex = marks[i] == kVertexMark;
     std::size_t known_end = std::string_view::npos;
-    if (!DeleteUV && *next_end++ != kUnknownEnd) known_end = next_end[-1];
+    if (!delete_uv && *next_end++ != kUnknownEnd) known_end = next_end[-1];
     const internal::RewritePieces pieces = vertex
                                                ? internal::SplitVertexLine(line, scratch, known_end)
                                                : internal::SplitPointLine(line, scratch);
     UV uv;
-    if (DeleteUV) {
+    if (delete_uv) {
       Point3 p;
       std::string_view bad_field;
       // The first pass has not read the numbers in delete mode.
       if (!ReadPoint(pieces.fields, p, bad_field)) throw MapLineError(bad_field, i);
     } else {
-      uv = ProjectPoint(next_rotated[0], next_rotated[1], summary_.bounds, scales, params);
-      next_rotated += 2;
+      uv = *next_uv++;
     }
     OutLines.AddBuilt([&](std::string& out) {
       out += pieces.prefix;
@@ -252,7 +237,7 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
       } else {
         AppendTabsAsSpaces(out, pieces.coordinates);
       }
-      if (!DeleteUV) {
+      if (!delete_uv) {
         out += " uv ";
         AppendNumber(out, uv.u);
         out += ' ';

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "mapping/line_list.h"
+#include "mapping/map_parameters.h"
 #include "mapping/number_text.h"
 #include "mapping/projection.h"
 
@@ -15,10 +16,6 @@ namespace vantexer {
 // Called once for each vertex or point line whose numbers cannot be read in
 // the first pass, in line order: the message and the line's index (from 0).
 using MapMessageSink = std::function<void(const std::string& message, std::size_t line_index)>;
-
-struct Point3 {
-  double x = 0, y = 0, z = 0;
-};
 
 // The conversion error of delete mode: NumberFormatError for the field, and the line (from 0)
 // that held it.
@@ -58,6 +55,14 @@ class TkvVantexer {
              double MaxV, double AxisX, double AxisY, double AxisZ, double AngleDeg, bool InvertU,
              bool InvertV, bool SwapUV, bool DeleteUV, bool AcceptPoint,
              std::string_view SectionName, const MapMessageSink& on_message = {});
+
+  // MapUV with its arguments in one value. With `selected_lines`, only the vertex lines whose
+  // entry is non-zero may be worked (and no point line, whatever AcceptPoint says); the bounds
+  // come from the worked lines only, and the named section must hold as well. A non-empty
+  // params.scope needs its selection (the model reader makes it): without one, MapUV throws
+  // std::invalid_argument before it starts.
+  void MapUV(const LineList& in, LineList& out, const MapParameters& params,
+             const MapMessageSink& on_message = {}, const LineSelection* selected_lines = nullptr);
 
   // The counts and bounds of the latest MapUV run (of the part that ran, after a failure).
   const MapSummary& Summary() const { return summary_; }

@@ -144,14 +144,16 @@ void SaveLines(const std::string& path, const LineList& lines, const LineEnds& e
 }
 
 void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& in_lines,
-                        LineList& out_lines, const MapParameters& params,
-                        const RewriteRules& rules, const MapMessageSink& on_message,
+                        LineList& out_lines, const MapParameters& params, const RewriteRules& rules,
+                        const MapMessageSink& on_message, const LineSelector& select_lines,
                         FileSystemOps& fs) {
   in_lines = LoadLines(path, fs);
-  mapper.MapUV(in_lines, out_lines, params.MinU, params.MaxU, params.MinV, params.MaxV,
-               params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg, params.InvertU,
-               params.InvertV, params.SwapUV, params.DeleteUV, params.AcceptPoint,
-               params.SectionName, on_message);
+  if (select_lines) {
+    const LineSelection selection = select_lines(in_lines);
+    mapper.MapUV(in_lines, out_lines, params, on_message, &selection);
+  } else {
+    mapper.MapUV(in_lines, out_lines, params, on_message);
+  }
 
   // The file a link leads to is the one rewritten, and its backup goes beside it: renaming
   // it into the link's folder could cross file systems, and the link keeps pointing at the

@@ -1,6 +1,7 @@
 #ifndef VANTEXER_MAPPING_MODEL_FILE_H_
 #define VANTEXER_MAPPING_MODEL_FILE_H_
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "mapping/kvVantex.h"
 #include "mapping/line_ends.h"
 #include "mapping/line_list.h"
+#include "mapping/map_parameters.h"
 
 namespace vantexer {
 
@@ -18,14 +20,8 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The arguments of MapUV after the two line lists.
-struct MapParameters {
-  double MinU = 0, MaxU = 1, MinV = 0, MaxV = 1;
-  double AxisX = 0, AxisY = 1, AxisZ = 0, AngleDeg = 0;
-  bool InvertU = false, InvertV = false, SwapUV = false;
-  bool DeleteUV = false, AcceptPoint = false;
-  std::string SectionName;
-};
+// Makes the selection of a scoped run from the lines as loaded (see MapUV).
+using LineSelector = std::function<LineSelection(const LineList& lines)>;
 
 // What an in-place rewrite does with the backup name.
 enum class BackupRule {
@@ -67,7 +63,9 @@ LineEnds LineEndsFor(LineEndRule rule, const LineList& in_lines);
 // content under `path`, clearing both lists on success. `rules` choose the
 // line ends of the new content and whether the backup is made (see
 // RewriteRules); with a backup rule that makes none, the new file simply
-// replaces the model.
+// replaces the model. A scoped run passes
+// `select_lines`, which is called once with the loaded lines and gives the
+// selection MapUV takes (it must be given when params.scope is not empty).
 //
 // The engine finishes before the disk is touched. The new content is then
 // written to a temporary file in the same folder (with the model's permission
@@ -87,6 +85,7 @@ LineEnds LineEndsFor(LineEndRule rule, const LineList& in_lines);
 void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& in_lines,
                         LineList& out_lines, const MapParameters& params,
                         const RewriteRules& rules = {}, const MapMessageSink& on_message = {},
+                        const LineSelector& select_lines = {},
                         FileSystemOps& fs = FileSystemOps::Real());
 
 }  // namespace vantexer

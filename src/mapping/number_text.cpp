@@ -246,6 +246,13 @@ std::string FormatUV(double value) {
   return std::string(buffer, internal::FormatUVInto(value, buffer));
 }
 
+double UVAsWritten(double value) {
+  char buffer[internal::kFormatUVMaxLength];
+  const std::size_t length = internal::FormatUVInto(value, buffer);
+  // FormatUV writes only finite numbers in the grammar, so the text always reads back.
+  return *TryParseNumber(std::string_view(buffer, length));
+}
+
 std::string_view Trim(std::string_view text) {
   std::size_t b = 0;
   std::size_t e = text.size();

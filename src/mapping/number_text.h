@@ -37,6 +37,10 @@ double ParseNumber(std::string_view text);
 // never "-0.000000".
 std::string FormatUV(double value);
 
+// The value FormatUV(value) reads back as: the number a model script holds after a rewrite.
+// Takes no memory.
+double UVAsWritten(double value);
+
 // Removes characters with codes 0..32 from both ends.
 std::string_view Trim(std::string_view text);
 std::string_view TrimRight(std::string_view text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -535,6 +536,91 @@ TEST(MapUV, PassesEveryOtherLineByteForByte) {
   EXPECT_EQ(run.out[3], in[3]);
   EXPECT_EQ(run.out[4], in[4]);
   EXPECT_EQ(run.summary.vertex_lines, 1u);
+}
+
+// The selection of a scoped run: only selected vertex lines are worked and make the bounds.
+TEST(MapUV, SelectionWorksOnlyItsVertexLines) {
+  const Lines in = {
+      "vertex 0 0 0",       // 0: not selected, would widen the bounds
+      "vertex 2 1 0",       // 1
+      "#point 9 9 9",       // 2: a point line is never worked with a selection
+      "vertex 4 3 0 #tip",  // 3
+      "vertex one 1 1",     // 4: not selected, so not reported
+      "#texbegin roof",     // 5
+      "vertex 3 2 0",       // 6: selected, but outside the named section below
+      "#texend",            // 7
+      "vertex 6 5 0",       // 8: beyond the selection's end
+  };
+  const LineSelection selection = {0, 1, 1, 1, 0, 1, 1, 1};
+  MapParameters p;
+  p.AcceptPoint = true;
+  p.scope.texture = "bark";  // resolved into the selection by the model reader
+  TkvVantexer mapper;
+  LineList out;
+  std::vector<std::size_t> reported;
+  mapper.MapUV(
+      ToList(in), out, p, [&](const std::string&, std::size_t line) { reported.push_back(line); },
+      &selection);
+  const Lines want = {
+      "vertex 0 0 0",
+      "vertex 2 1 0 uv 0.000000 1.000000",
+      "#point 9 9 9",
+      "vertex 4 3 0 uv 1.000000 0.000000 #tip",
+      "vertex one 1 1",
+      "#texbegin roof",
+      "vertex 3 2 0 uv 0.500000 0.500000",
+      "#texend",
+      "vertex 6 5 0",
+  };
+  EXPECT_EQ(out.ToVector(), want);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(mapper.Summary().vertex_lines, 3u);
+  EXPECT_EQ(mapper.Summary().point_lines, 0u);
+  EXPECT_EQ(mapper.Summary().bounds.MinX, 2);
+  EXPECT_EQ(mapper.Summary().bounds.MaxY, 3);
+
+  // Section and selection must both hold.
+  p.SectionName = "roof";
+  mapper.MapUV(ToList(in), out, p, {}, &selection);
+  EXPECT_EQ(mapper.Summary().vertex_lines, 1u);
+  EXPECT_EQ(out[6], "vertex 3 2 0 uv 0.000000 0.000000");
+
+  // A selection of nothing leaves the script as it is; in delete mode only selected lines lose
+  // their uv.
+  p.SectionName.clear();
+  const LineSelection none(in.size(), 0);
+  mapper.MapUV(ToList(in), out, p, {}, &none);
+  EXPECT_EQ(out.ToVector(), in);
+  p.DeleteUV = true;
+  const LineSelection first_only = {0, 1};
+  mapper.MapUV(LineList{"vertex 1 2 3 uv 1 1", "vertex 4 5 6 uv 2 2"}, out, p, {}, &first_only);
+  EXPECT_EQ(out.ToVector(), (Lines{"vertex 1 2 3 uv 1 1", "vertex 4 5 6"}));
+}
+
+TEST(MapUV, ScopeWithoutItsSelectionIsRefused) {
+  MapParameters p;
+  p.scope.face_tag = 200;
+  TkvVantexer mapper;
+  LineList out;
+  EXPECT_THROW(mapper.MapUV(LineList{"vertex 1 2 3"}, out, p), std::invalid_argument);
+}
+
+// The parameter form is the design's sixteen arguments in one value: the same output.
+TEST(MapUV, ParameterValueWritesWhatTheArgumentsWrite) {
+  MapParameters p = WithMethod(2);
+  p.MinU = -1;
+  p.MaxV = 3;
+  p.InvertV = true;
+  p.AcceptPoint = true;
+  const Lines in = {"vertex 1 2 3", "#point 0 5 1", "vertex -2 0.5 7 uv 0 0 #x", "vertex 3 3"};
+  TkvVantexer mapper;
+  LineList out;
+  std::vector<std::size_t> reported;
+  mapper.MapUV(ToList(in), out, p,
+               [&](const std::string&, std::size_t line) { reported.push_back(line); });
+  const MapRun run = Map(in, p);
+  EXPECT_EQ(out.ToVector(), run.out);
+  EXPECT_EQ(reported, std::vector<std::size_t>{3});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "support/files.h"
@@ -79,7 +80,7 @@ TEST_F(ModelFile, LoadsAndSavesByTheLineRules) {
     std::string saved;
   } kCases[] = {
       {"a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd\r\n"},  // mixed breaks
-      {"a\nb", "a\r\nb\r\n"},  // LF breaks and no final break
+      {"a\nb", "a\r\nb\r\n"},                    // LF breaks and no final break
       {"a\r\nb\r\n", "a\r\nb\r\n"},
       {"a\rb\r\nc\n", "a\r\nb\r\nc\r\n"},
       {"\xef\xbb\xbf"
@@ -201,6 +202,30 @@ TEST_F(ModelFile, RewriteRulesChooseLineEndsAndBackup) {
                      {LineEndRule::kCrLf, BackupRule::kNone});
   EXPECT_EQ(ReadBytes(Path("scene.bak")), kMapped);
   EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx", "model.bak", "scene.bak"}));
+}
+
+// A scoped rewrite chooses its lines from the file as loaded.
+TEST_F(ModelFile, ScopedRewriteWorksTheSelectedLines) {
+  WriteBytes(Path("model.rwx"), kModel);
+  TkvVantexer mapper;
+  LineList in, out;
+  MapParameters scoped = Front();
+  scoped.scope.proto = "door";
+  std::size_t lines_seen = 0;
+  RewriteModelScript(Path("model.rwx"), mapper, in, out, scoped, {}, {},
+                     [&](const LineList& lines) {
+                       lines_seen = lines.size();
+                       return LineSelection{0, 0, 1};
+                     });
+  EXPECT_EQ(lines_seen, 4u);
+  EXPECT_EQ(ReadBytes(Path("model.rwx")),
+            "modelbegin\r\nvertex 0 0 0\r\nvertex 2 4 0 uv 0.000000 0.000000 #2\r\nmodelend\r\n");
+  EXPECT_EQ(ReadBytes(Path("model.bak")), kModel);
+
+  // Without its selection a scope is refused before the disk is touched.
+  EXPECT_THROW(RewriteModelScript(Path("model.rwx"), mapper, in, out, scoped),
+               std::invalid_argument);
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx", "model.bak"}));
 }
 
 TEST_F(ModelFile, RewriteOfAReadOnlyModelKeepsItReadOnly) {
@@ -402,7 +427,7 @@ TEST_F(FaultInjection, EveryStep) {
     LineList in, out;
     bool succeeded = true;
     try {
-      RewriteModelScript(path, mapper, in, out, Front(), {}, {}, ops);
+      RewriteModelScript(path, mapper, in, out, Front(), {}, {}, {}, ops);
     } catch (const FileError& e) {
       succeeded = false;
       EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + Path("model."), 0), 0u)

@@ -1,0 +1,47 @@
+#ifndef VANTEXER_MAPPING_MAP_PARAMETERS_H_
+#define VANTEXER_MAPPING_MAP_PARAMETERS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantexer {
+
+// The part of a model a scoped run works on. Every field that is set must hold for a vertex
+// line to be worked. The engine does not know the model's structure: the model reader turns a
+// scope into a LineSelection, which MapUV and RewriteModelScript take beside the parameters.
+struct MapScope {
+  // Faces drawn with this texture, compared without case. The empty name selects the untextured
+  // faces (see ScopeTextureName for the spelling "NULL").
+  std::optional<std::string> texture;
+  std::optional<std::int32_t> face_tag;   // faces with this tag ("... Tag t" on the face line)
+  std::optional<std::int32_t> clump_tag;  // the faces of the clump with this "Tag n"
+  std::optional<std::string> proto;       // the faces of this proto, compared without case
+
+  bool empty() const { return !texture && !face_tag && !clump_tag && !proto; }
+};
+
+// The texture name a scope stores for a name as written on the command line or in a model
+// script: "NULL" (any case), which means no texture, gives the empty name; any other text is
+// kept as it is.
+std::string ScopeTextureName(std::string_view written);
+
+// The arguments of MapUV after the two line lists, plus the scope of a scoped run.
+struct MapParameters {
+  double MinU = 0, MaxU = 1, MinV = 0, MaxV = 1;
+  double AxisX = 0, AxisY = 1, AxisZ = 0, AngleDeg = 0;
+  bool InvertU = false, InvertV = false, SwapUV = false;
+  bool DeleteUV = false, AcceptPoint = false;
+  std::string SectionName;
+  MapScope scope;
+};
+
+// The lines a scoped run may work: one entry per line of the input, non-zero for a line that may
+// be worked. Lines beyond the end of the selection count as not selected.
+using LineSelection = std::vector<std::uint8_t>;
+
+}  // namespace vantexer
+
+#endif  // VANTEXER_MAPPING_MAP_PARAMETERS_H_
