@@ -1,0 +1,67 @@
+#include "settings/preview_settings.h"
+
+#include <string>
+
+#include "settings/vantex_settings.h"
+
+namespace vantexer {
+namespace {
+
+constexpr int kMinSide = 100;
+constexpr int kMaxSide = 100000;
+
+struct BoolKey {
+  std::string_view key;
+  bool PreviewSettings::*field;
+};
+constexpr BoolKey kBoolKeys[] = {{"Maximized", &PreviewSettings::Maximized},
+                                 {"NewUV", &PreviewSettings::NewUV},
+                                 {"ModelTextures", &PreviewSettings::ModelTextures},
+                                 {"TintFlags", &PreviewSettings::TintFlags},
+                                 {"TintBack", &PreviewSettings::TintBack},
+                                 {"Wireframe", &PreviewSettings::Wireframe},
+                                 {"Perspective", &PreviewSettings::Perspective}};
+
+std::optional<std::int32_t> ReadInteger(const IniFile& file, std::string_view key) {
+  const auto text = file.ReadString(kPreviewSection, key);
+  return text ? ParseSettingsInteger(*text) : std::nullopt;
+}
+
+}  // namespace
+
+PreviewSettings ReadPreviewSettings(const IniFile& file) {
+  PreviewSettings s;
+  for (const BoolKey& entry : kBoolKeys) {
+    if (const auto text = file.ReadString(kPreviewSection, entry.key)) {
+      if (const auto value = ParseSettingsBoolean(*text)) s.*entry.field = *value;
+    }
+  }
+  const auto left = ReadInteger(file, "Left");
+  const auto top = ReadInteger(file, "Top");
+  const auto width = ReadInteger(file, "Width");
+  const auto height = ReadInteger(file, "Height");
+  if (left && top && width && height && *width >= kMinSide && *width <= kMaxSide &&
+      *height >= kMinSide && *height <= kMaxSide && *left > -kMaxSide && *left < kMaxSide &&
+      *top > -kMaxSide && *top < kMaxSide) {
+    s.HasGeometry = true;
+    s.Left = *left;
+    s.Top = *top;
+    s.Width = *width;
+    s.Height = *height;
+  }
+  return s;
+}
+
+void WritePreviewSettings(IniFile& file, const PreviewSettings& s) {
+  if (s.HasGeometry) {
+    file.WriteString(kPreviewSection, "Left", std::to_string(s.Left));
+    file.WriteString(kPreviewSection, "Top", std::to_string(s.Top));
+    file.WriteString(kPreviewSection, "Width", std::to_string(s.Width));
+    file.WriteString(kPreviewSection, "Height", std::to_string(s.Height));
+  }
+  for (const BoolKey& entry : kBoolKeys) {
+    file.WriteString(kPreviewSection, entry.key, s.*entry.field ? "1" : "0");
+  }
+}
+
+}  // namespace vantexer

@@ -1,0 +1,39 @@
+// The model preview's place, size and switches, kept in a section of their own in the settings
+// file (the main window's section and keys stay as they are).
+
+#ifndef VANTEXER_SETTINGS_PREVIEW_SETTINGS_H_
+#define VANTEXER_SETTINGS_PREVIEW_SETTINGS_H_
+
+#include <string_view>
+
+#include "settings/ini_file.h"
+
+namespace vantexer {
+
+inline constexpr std::string_view kPreviewSection = "Model Preview";
+
+struct PreviewSettings {
+  // The window's normal place and size; HasGeometry is false until one was kept.
+  bool HasGeometry = false;
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Maximized = false;
+  bool NewUV = true;  // false: the file's current uv
+  bool ModelTextures = true;
+  bool TintFlags = true;
+  bool TintBack = false;
+  bool Wireframe = false;
+  bool Perspective = true;
+  friend bool operator==(const PreviewSettings&, const PreviewSettings&) = default;
+};
+
+// The section's keys, missing or unreadable ones at their defaults. The place and size count
+// only when all four are there and the size is at least 100 x 100 and at most 100,000 wide and
+// high (a hand-edited file cannot make the window vanish or swallow the screen).
+PreviewSettings ReadPreviewSettings(const IniFile& file);
+
+// Writes every key of the section. Throws IniWriteError when the file cannot be written.
+void WritePreviewSettings(IniFile& file, const PreviewSettings& settings);
+
+}  // namespace vantexer
+
+#endif  // VANTEXER_SETTINGS_PREVIEW_SETTINGS_H_
