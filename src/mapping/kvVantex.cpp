@@ -15,8 +15,6 @@ namespace vantexer {
 
 namespace {
 
-enum Mark : std::uint8_t { kCopy, kVertexMark, kPointMark };
-
 // Reads the three fields; on failure returns the text of the first field that is not a number.
 bool ReadPoint(const std::string_view (&fields)[3], Point3& p, std::string_view& bad_field) {
   double* const out[3] = {&p.x, &p.y, &p.z};
@@ -98,46 +96,38 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, double MinU
   MapUV(InLines, OutLines, params, on_message);
 }
 
-void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, const MapParameters& params,
-                        const MapMessageSink& on_message, const LineSelection* selected_lines) {
-  assert(&InLines != &OutLines);
-  if (!params.scope.empty() && selected_lines == nullptr) {
-    throw std::invalid_argument("a scoped mapping run needs the selection of its lines");
-  }
+WorkedLines FindWorkedLines(const LineList& lines, const MapParameters& params,
+                            const double (&matrix)[4][4], const LineSelection* selected_lines,
+                            const MapMessageSink& on_message) {
   const bool delete_uv = params.DeleteUV;
   // A selection names vertex lines only: point lines are not face vertices.
   const bool accept_point = params.AcceptPoint && selected_lines == nullptr;
-  summary_ = {};
-  OutLines.Clear();
-  Reset();
-  SetRotation(params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg);
-
   const std::string_view section = Trim(params.SectionName);
   const bool use_section = !section.empty();
   bool in_section = !use_section;
 
-  const std::size_t count = InLines.size();
-  std::vector<std::uint8_t> marks(count, kCopy);
+  const std::size_t count = lines.size();
+  WorkedLines worked;
+  worked.marks.assign(count, WorkedLines::kCopy);
   std::string scratch;
-  std::size_t marked = 0;
   // The turned x' and y' of each marked line, in line order, which become its u and v once the
   // bounds are known: the second pass would read and turn the same numbers with the same matrix
   // again. Room for every line is only reserved; memory is taken as the vertices come.
-  std::vector<UV> turned;
+  std::vector<UV>& turned = worked.uv;
   if (!delete_uv) turned.reserve(count);
   // And where its coordinates end in the raw line, when they could be read without cleaning
   // (kUnknownEnd otherwise), so that the second pass need not find them again.
-  constexpr std::uint32_t kUnknownEnd = 0xFFFFFFFF;
-  std::vector<std::uint32_t> coordinate_ends;
+  constexpr std::uint32_t kUnknownEnd = WorkedLines::kUnknownEnd;
+  std::vector<std::uint32_t>& coordinate_ends = worked.coordinate_ends;
   if (!delete_uv) coordinate_ends.reserve(count);
 
   auto report = [&](std::string_view field, std::size_t index) {
-    ++summary_.unreadable_lines;
+    ++worked.unreadable_lines;
     if (on_message) on_message(NumberFormatMessage(field), index);
   };
 
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view line = InLines[i];
+    const std::string_view line = lines[i];
     const internal::LineHead head = internal::ReadLineHead(line, scratch);
     if (use_section) {
       if (in_section) {
@@ -181,8 +171,8 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, const MapPa
         report(bad_field, i);
         continue;
       }
-      const PlanePoint r = TurnToPlane(Matrix, p);
-      summary_.bounds.IncludePoint(r.x, r.y);
+      const PlanePoint r = TurnToPlane(matrix, p);
+      worked.bounds.IncludePoint(r.x, r.y);
       turned.push_back({r.x, r.y});
       const std::size_t line_end = static_cast<std::size_t>(read_from.data() - line.data()) + end;
       const bool raw = !head.cleaned && read_from.data() == head.rest.data();
@@ -190,9 +180,34 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, const MapPa
                                     ? static_cast<std::uint32_t>(line_end)
                                     : kUnknownEnd);
     }
-    marks[i] = vertex ? kVertexMark : kPointMark;
-    ++marked;
+    worked.marks[i] = vertex ? WorkedLines::kVertex : WorkedLines::kPoint;
+    ++worked.worked;
   }
+  return worked;
+}
+
+void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, const MapParameters& params,
+                        const MapMessageSink& on_message, const LineSelection* selected_lines) {
+  assert(&InLines != &OutLines);
+  if (!params.scope.empty() && selected_lines == nullptr) {
+    throw std::invalid_argument("a scoped mapping run needs the selection of its lines");
+  }
+  const bool delete_uv = params.DeleteUV;
+  summary_ = {};
+  OutLines.Clear();
+  Reset();
+  SetRotation(params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg);
+
+  WorkedLines worked = FindWorkedLines(InLines, params, Matrix, selected_lines, on_message);
+  summary_.unreadable_lines = worked.unreadable_lines;
+  summary_.bounds = worked.bounds;
+  const std::size_t count = InLines.size();
+  const std::vector<std::uint8_t>& marks = worked.marks;
+  const std::size_t marked = worked.worked;
+  std::vector<UV>& turned = worked.uv;
+  const std::vector<std::uint32_t>& coordinate_ends = worked.coordinate_ends;
+  constexpr std::uint32_t kUnknownEnd = WorkedLines::kUnknownEnd;
+  std::string scratch;
 
   if (!summary_.bounds.Valid && !delete_uv) {
     // Nothing usable: the script stays as it is.
@@ -208,11 +223,11 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, const MapPa
   const std::uint32_t* next_end = coordinate_ends.data();
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view line = InLines[i];
-    if (marks[i] == kCopy) {
+    if (marks[i] == WorkedLines::kCopy) {
       OutLines.Add(line);
       continue;
     }
-    const bool vertex = marks[i] == kVertexMark;
+    const bool vertex = marks[i] == WorkedLines::kVertex;
     std::size_t known_end = std::string_view::npos;
     if (!delete_uv && *next_end++ != kUnknownEnd) known_end = next_end[-1];
     const internal::RewritePieces pieces = vertex

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mapping/line_list.h"
 #include "mapping/map_parameters.h"
@@ -36,6 +37,30 @@ struct MapSummary {
   std::size_t unreadable_lines = 0;  // vertex or point lines reported and copied unchanged
   ProjectionBounds bounds;           // of the rotated positions used; invalid in delete mode
 };
+
+// The first pass of a mapping run: which lines it works and, outside delete mode, the turned
+// x' and y' of each (in `uv`, u holding x' and v holding y', until ProjectTurnedPoints makes them
+// the run's u and v). MapUV writes from it; the projection report reads the same pass, so that
+// what it reports is what is written.
+struct WorkedLines {
+  enum Mark : std::uint8_t { kCopy, kVertex, kPoint };
+  std::vector<std::uint8_t> marks;  // one per line: copied, or worked as a vertex or point line
+  std::size_t worked = 0;           // marks other than kCopy
+  // One per worked line in line order (none in delete mode).
+  std::vector<UV> uv;
+  // Where each worked line's third coordinate ends in the raw line, when it could be read there
+  // without cleaning (a vertex line only); kUnknownEnd otherwise. Empty in delete mode.
+  std::vector<std::uint32_t> coordinate_ends;
+  static constexpr std::uint32_t kUnknownEnd = 0xFFFFFFFF;
+  std::size_t unreadable_lines = 0;
+  ProjectionBounds bounds;  // of the turned positions; invalid in delete mode
+};
+
+// The lines MapUV(lines, ..., params, on_message, selected_lines) works, turned by `matrix` (the
+// run's rotation); `on_message` hears of the unreadable ones as MapUV describes.
+WorkedLines FindWorkedLines(const LineList& lines, const MapParameters& params,
+                            const double (&matrix)[4][4], const LineSelection* selected_lines,
+                            const MapMessageSink& on_message);
 
 // The mapping engine: the rotation of one run and the rewrite of a model
 // script's lines. Nothing lasts from one run to the next.
