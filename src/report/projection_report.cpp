@@ -1,9 +1,12 @@
 #include "report/projection_report.h"
 
+#include "mapping/mapping_method.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace vantexer {
@@ -246,6 +249,120 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
   if (su > 0 && sv > 0) report.range_squeeze = std::max(su, sv) / std::min(su, sv);
   report.written = std::move(inputs.written);
   return report;
+}
+
+}  // namespace vantexer
+
+namespace vantexer {
+
+namespace {
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// TEMPORARY until the model's scope resolution lands.
+std::vector<std::uint8_t> FacesInScope(const Model& model, const MapScope& scope) {
+  std::vector<std::uint8_t> in(model.faces.size(), 0);
+  for (std::size_t f = 0; f < model.faces.size(); ++f) in[f] = model.faces[f].valid ? 1 : 0;
+  if (scope.empty()) return in;
+  if (scope.texture) {
+    std::vector<std::uint8_t> textured(model.faces.size(), 0);
+    const std::string wanted = LowerCase(*scope.texture);
+    ForEachFaceMaterial(model, [&](std::uint32_t f, std::uint32_t m) {
+      if (LowerCase(model.materials[m].texture) == wanted) textured[f] = 1;
+    });
+    for (std::size_t f = 0; f < in.size(); ++f) in[f] &= textured[f];
+  }
+  for (std::size_t f = 0; f < in.size(); ++f) {
+    const ModelFace& face = model.faces[f];
+    if (scope.face_tag && face.tag != *scope.face_tag) in[f] = 0;
+    if (scope.proto) {
+      const std::uint32_t p = model.scopes[face.scope].proto;
+      if (p == kNoIndex || LowerCase(model.protos[p].name) != LowerCase(*scope.proto)) in[f] = 0;
+    }
+    if (scope.clump_tag) {
+      const ModelScope& s = model.scopes[face.scope];
+      if (!(s.tagged && s.tag == *scope.clump_tag)) in[f] = 0;
+    }
+  }
+  return in;
+}
+
+LineSelection SelectLines(const Model& model, const MapScope& scope) {
+  const std::vector<std::uint8_t> in = FacesInScope(model, scope);
+  LineSelection selection(model.line_count, 0);
+  for (std::size_t f = 0; f < in.size(); ++f) {
+    if (!in[f]) continue;
+    for (const std::uint32_t v : model.FaceVertices(model.faces[f])) {
+      selection[model.vertices[v].line] = 1;
+    }
+  }
+  return selection;
+}
+
+}  // namespace
+
+void ProjectWithFixedMethod(const MapParameters& params, int method,
+                            std::span<const Vec3> positions, std::span<UV> out) {
+  MapParameters fixed = params;
+  const AxisAngleDeg& rotation = kMappingMethods[static_cast<std::size_t>(method)].rotation;
+  fixed.AxisX = rotation.AxisX;
+  fixed.AxisY = rotation.AxisY;
+  fixed.AxisZ = rotation.AxisZ;
+  fixed.AngleDeg = rotation.AngleDeg;
+  std::vector<Point3> points(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    points[i] = {positions[i].x, positions[i].y, positions[i].z};
+  }
+  ProjectPositions(fixed, points, out);
+  KeepAsWritten(out);
+}
+
+ProjectionReport BuildProjectionReport(const LineList& lines, const Model& model,
+                                       const MapParameters& params,
+                                       const MapMessageSink& on_message) {
+  ReportInputs inputs;
+  inputs.model = &model;
+  const std::size_t vertex_count = model.vertices.size();
+  inputs.written.uv.assign(vertex_count, UV{});
+  inputs.written.written.assign(vertex_count, 0);
+
+  std::vector<std::uint8_t> in_scope = FacesInScope(model, params.scope);
+  std::optional<LineSelection> selection;
+  if (!params.scope.empty()) selection = SelectLines(model, params.scope);
+
+  const Rotation rotation = MakeRotation(params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg);
+  WorkedLines worked = FindWorkedLines(lines, params, rotation.Matrix,
+                                       selection ? &*selection : nullptr, on_message);
+  if (!params.DeleteUV && worked.bounds.Valid) {
+    const ProjectionParameters projection = ProjectionParametersOf(params);
+    ProjectTurnedPoints(worked.uv, worked.bounds, projection);
+    KeepAsWritten(worked.uv);
+    inputs.scales = ComputeScales(worked.bounds, projection);
+    // Worked lines and model vertices both come in line order.
+    std::size_t next_uv = 0, v = 0;
+    for (std::size_t line = 0; line < worked.marks.size(); ++line) {
+      if (worked.marks[line] == WorkedLines::kCopy) continue;
+      const UV uv = worked.uv[next_uv++];
+      if (worked.marks[line] != WorkedLines::kVertex) continue;
+      while (v < vertex_count && model.vertices[v].line < line) ++v;
+      if (v < vertex_count && model.vertices[v].line == line) {
+        inputs.written.uv[v] = uv;
+        inputs.written.written[v] = 1;
+      }
+    }
+  }
+  inputs.in_scope = in_scope;
+  inputs.for_each_face_material = [&model](const auto& visit) { ForEachFaceMaterial(model, visit); };
+  inputs.project = [&params](int method, std::span<const Vec3> positions, std::span<UV> out) {
+    ProjectWithFixedMethod(params, method, positions, out);
+  };
+  return ComputeProjectionReport(std::move(inputs));
 }
 
 }  // namespace vantexer

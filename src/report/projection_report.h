@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "mapping/kvVantex.h"
+#include "mapping/line_list.h"
+#include "mapping/map_parameters.h"
 #include "mapping/projection.h"
 #include "model/model.h"
 #include "report/face_flags.h"
@@ -109,6 +112,19 @@ struct ReportInputs {
   FixedMethodProjector project;
   ProjectionScales scales;  // of the main run (for range_squeeze)
 };
+
+// The report of the run `map` would make of `lines` (the model script `model` was read from)
+// with `params`: its scope and section, its unreadable lines (told to `on_message` as MapUV tells
+// them) and the uv it writes, six decimals. Delete mode writes no uv: the report then has no
+// worked faces and no texture groups.
+ProjectionReport BuildProjectionReport(const LineList& lines, const Model& model,
+                                       const MapParameters& params,
+                                       const MapMessageSink& on_message = {});
+
+// Projects with fixed method `method` and the rest of `params` (ranges, switches), as a run of
+// `map` with that method over exactly `positions` would write.
+void ProjectWithFixedMethod(const MapParameters& params, int method,
+                            std::span<const Vec3> positions, std::span<UV> out);
 
 // The report from its inputs: the piece under BuildProjectionReport, open to hand-made models.
 // Moves `inputs.written` into the report.

@@ -1,0 +1,170 @@
+#include "report/report_text.h"
+
+#include <array>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "mapping/mapping_method.h"
+
+namespace vantexer {
+
+namespace {
+
+constexpr std::array<std::string_view, kFixedMethodCount> kFixedMethodNames = {
+    "front", "back", "top", "bottom", "left", "right"};
+constexpr std::array<std::string_view, kFixedMethodCount> kFixedMethodTitles = {
+    "Front", "Back", "Top", "Bottom", "Left", "Right"};
+
+// "Top" when the parameters turn the model as a fixed method does, else "the projection".
+std::string_view DirectionName(const MapParameters& params) {
+  for (int m = 0; m < kFixedMethodCount; ++m) {
+    const AxisAngleDeg& r = kMappingMethods[static_cast<std::size_t>(m)].rotation;
+    if (r.AxisX == params.AxisX && r.AxisY == params.AxisY && r.AxisZ == params.AxisZ &&
+        r.AngleDeg == params.AngleDeg) {
+      return kFixedMethodTitles[static_cast<std::size_t>(m)];
+    }
+  }
+  return "the projection";
+}
+
+// True iff the ranges and switches turn the uv over: each of invert U, invert V, swap UV and a
+// reversed range mirrors the whole texture once.
+bool SwitchesMirror(const MapParameters& params) {
+  int turns = 0;
+  turns += params.InvertU ? 1 : 0;
+  turns += params.InvertV ? 1 : 0;
+  turns += params.SwapUV ? 1 : 0;
+  turns += params.MaxU < params.MinU ? 1 : 0;
+  turns += params.MaxV < params.MinV ? 1 : 0;
+  return turns % 2 == 1;
+}
+
+std::string Ratio(double stretch) {
+  if (!(stretch < 1e6)) return "more than 1000000 to 1";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f to 1", stretch);
+  return text;
+}
+
+std::string_view FaceKindName(FaceKind kind) {
+  switch (kind) {
+    case FaceKind::kTriangle:
+      return "triangle";
+    case FaceKind::kQuad:
+      return "quad";
+    case FaceKind::kPolygon:
+      return "polygon";
+  }
+  return "face";
+}
+
+}  // namespace
+
+std::string_view FixedMethodName(int method) {
+  return kFixedMethodNames[static_cast<std::size_t>(method)];
+}
+
+std::string FaceLabel(const Model& model, std::uint32_t face_index) {
+  const ModelFace& face = model.faces[face_index];
+  std::string label(FaceKindName(face.kind));
+  for (const std::uint32_t v : model.FaceVertices(face)) {
+    // Vertex lines are numbered from 1 in their scope, in line order.
+    const std::uint32_t scope = model.vertices[v].scope;
+    std::size_t number = 0;
+    for (std::uint32_t w = 0; w <= v; ++w) {
+      if (model.vertices[w].scope == scope) ++number;
+    }
+    label += ' ';
+    label += std::to_string(number);
+  }
+  return label;
+}
+
+std::string FaceProblemText(const Model& model, const ProjectionReport& report,
+                            const WorkedFace& worked, const MapParameters& params) {
+  const std::string_view direction = DirectionName(params);
+  const FaceFlags flags = worked.new_flags;
+  if (flags & kFaceDegenerate) return "degenerate face (no area)";
+  if (flags & kFaceZeroArea) {
+    if (report.flat_u || report.flat_v) {
+      return std::string("zero-area uv (a flat projection: every ") +
+             (report.flat_u ? "u" : "v") + " is the same)";
+    }
+    return "zero-area uv (edge-on to " + std::string(direction) + ")";
+  }
+  std::string text;
+  if (flags & kFaceMirrored) {
+    text = SwitchesMirror(params) ? "mirrored uv (turned over by the switches and ranges)"
+                                  : "mirrored uv (faces away from " + std::string(direction) + ")";
+  }
+  if (flags & kFaceStretched) {
+    const ModelFace& face = model.faces[worked.face];
+    std::vector<Vec3> positions;
+    std::vector<UV> uvs;
+    for (const std::uint32_t v : model.FaceVertices(face)) {
+      positions.push_back(model.vertices[v].local);
+      uvs.push_back(report.written.uv[v]);
+    }
+    if (!text.empty()) text += ", ";
+    text += "stretched uv " + Ratio(FaceStretch(positions, uvs));
+    text += report.range_squeeze > kStretchLimit
+                ? " (the u and v ranges squeeze the texture " + Ratio(report.range_squeeze) + ")"
+                : " (steep to " + std::string(direction) + ")";
+  }
+  return text;
+}
+
+std::string_view GroupAdvice(const TextureGroup& group) {
+  return group.NeedsSeveralProjections() ? "needs more than one projection" : "";
+}
+
+namespace {
+
+std::string FlatNote(const ProjectionReport& report) {
+  if (!report.flat_u && !report.flat_v) return {};
+  const char* which = report.flat_u && report.flat_v ? "every u and every v"
+                      : report.flat_u               ? "every u"
+                                                    : "every v";
+  return std::string("the projection is flat (") + which + " the same)";
+}
+
+}  // namespace
+
+std::vector<std::string> ProjectionNotes(const ProjectionReport& report) {
+  std::vector<std::string> notes;
+  if (std::string flat = FlatNote(report); !flat.empty()) notes.push_back(std::move(flat));
+  if (report.range_squeeze > kStretchLimit) {
+    notes.push_back("the u and v ranges squeeze the texture " + Ratio(report.range_squeeze) +
+                    ": even a face seen square on is stretched");
+  }
+  return notes;
+}
+
+std::string MapWarningLine(std::string_view file, const ProjectionReport& report) {
+  std::vector<std::string> parts;
+  if (std::string flat = FlatNote(report); !flat.empty()) parts.push_back(std::move(flat));
+  const std::size_t zero = report.new_counts.zero_area, mirrored = report.new_counts.mirrored;
+  if (zero > 0 || mirrored > 0) {
+    std::string faces = std::to_string(zero > 0 ? zero : mirrored) + " of " +
+                        std::to_string(report.faces.size()) + " faces got ";
+    if (zero > 0) {
+      faces += "zero-area uv";
+      if (mirrored > 0) faces += " and " + std::to_string(mirrored) + " mirrored uv";
+    } else {
+      faces += "mirrored uv";
+    }
+    parts.push_back(faces);
+  }
+  if (parts.empty()) return {};
+  std::string line(file);
+  line += ": ";
+  for (const auto& part : parts) {
+    line += part;
+    line += "; ";
+  }
+  line += "see `vantexer-cli check`";
+  return line;
+}
+
+}  // namespace vantexer

@@ -1,0 +1,47 @@
+// The texts of the projection report, shared by `vantexer-cli check`, `map`'s warning and the
+// model preview.
+
+#ifndef VANTEXER_REPORT_REPORT_TEXT_H_
+#define VANTEXER_REPORT_REPORT_TEXT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mapping/map_parameters.h"
+#include "model/model.h"
+#include "report/projection_report.h"
+
+namespace vantexer {
+
+// The command line's name of fixed method `method` (0..5): "front", "back", "top", "bottom",
+// "left", "right".
+std::string_view FixedMethodName(int method);
+
+// "quad 3 7 8 4": the face's kind and its vertex numbers as its line writes them (numbered from
+// 1 in the face's scope), for a valid face.
+std::string FaceLabel(const Model& model, std::uint32_t face);
+
+// What the new uv do to a worked face, with the reason: "zero-area uv (edge-on to Top)",
+// "mirrored uv (faces away from Top)", "mirrored uv and stretched uv 3.1 to 1 (...)"; empty for a
+// face the new uv leave fine. `report` is the one `face` belongs to, made with `params`.
+std::string FaceProblemText(const Model& model, const ProjectionReport& report,
+                            const WorkedFace& face, const MapParameters& params);
+
+// The advice for a texture: "needs more than one projection" below kCleanShareAdvice, else empty.
+std::string_view GroupAdvice(const TextureGroup& group);
+
+// Notes on the projection as a whole: "the projection is flat (every u the same)", "the u and v
+// ranges squeeze the texture 3.0 to 1: even a face seen square on is stretched". Empty when there
+// is nothing to say.
+std::vector<std::string> ProjectionNotes(const ProjectionReport& report);
+
+// The one line `map` prints on standard error after writing `file` (no line end), or an empty
+// string when the new uv leave no worked face zero-area or mirrored and the projection is not
+// flat: "house.rwx: 4 of 6 faces got zero-area uv and 1 mirrored uv; see `vantexer-cli check`".
+std::string MapWarningLine(std::string_view file, const ProjectionReport& report);
+
+}  // namespace vantexer
+
+#endif  // VANTEXER_REPORT_REPORT_TEXT_H_

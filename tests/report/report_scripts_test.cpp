@@ -1,0 +1,377 @@
+// The projection report on model scripts: generated shapes whose answers are worked out by hand,
+// real files from the corpus, and the promise that what is reported is what `map` writes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mapping/kvVantex.h"
+#include "mapping/line_list.h"
+#include "mapping/mapping_method.h"
+#include "model/model.h"
+#include "report/projection_report.h"
+#include "report/report_text.h"
+#include "support/files.h"
+
+namespace vantexer {
+namespace {
+
+MapParameters Method(int method) {
+  MapParameters params;
+  const AxisAngleDeg& r = kMappingMethods[static_cast<std::size_t>(method)].rotation;
+  params.AxisX = r.AxisX;
+  params.AxisY = r.AxisY;
+  params.AxisZ = r.AxisZ;
+  params.AngleDeg = r.AngleDeg;
+  return params;
+}
+
+constexpr int kFront = 0, kBack = 1, kTop = 2, kBottom = 3, kLeft = 4, kRight = 5;
+
+struct Checked {
+  LineList lines;
+  Model model;
+  ProjectionReport report;
+};
+
+Checked Check(const std::string& script, const MapParameters& params) {
+  Checked c;
+  c.lines = LineList::FromBytes(script);
+  c.model = ReadModel(c.lines);
+  c.report = BuildProjectionReport(c.lines, c.model, params);
+  return c;
+}
+
+// The flags of the worked face on line `line` (from 1), or 0xFF when it is not worked.
+FaceFlags NewFlagsAt(const Checked& c, std::uint32_t line) {
+  for (const WorkedFace& w : c.report.faces) {
+    if (c.model.faces[w.face].line + 1 == line) return w.new_flags;
+  }
+  return 0xFF;
+}
+
+// A box from -1 to 1 on each axis: eight shared vertex lines and six outward quads, each with a
+// texture named after the side it faces. Lines 11 to 28 hold the faces, the quad on line 3k + 13
+// for side k of kSides.
+constexpr const char* kSides[] = {"front", "back", "top", "bottom", "left", "right"};
+std::string Box() {
+  return "modelbegin\n"
+         "clumpbegin\n"
+         "vertex -1 -1 1\n"   // 1
+         "vertex 1 -1 1\n"    // 2
+         "vertex 1 1 1\n"     // 3
+         "vertex -1 1 1\n"    // 4
+         "vertex -1 -1 -1\n"  // 5
+         "vertex 1 -1 -1\n"   // 6
+         "vertex 1 1 -1\n"    // 7
+         "vertex -1 1 -1\n"   // 8
+         "\n"
+         "texture front\n"
+         "quad 1 2 3 4\n"  // +z, line 13
+         "\n"
+         "texture back\n"
+         "quad 6 5 8 7\n"  // -z, line 16
+         "\n"
+         "texture top\n"
+         "quad 4 3 7 8\n"  // +y, line 19
+         "\n"
+         "texture bottom\n"
+         "quad 5 6 2 1\n"  // -y, line 22
+         "\n"
+         "texture left\n"
+         "quad 5 1 4 8\n"  // -x, line 25
+         "\n"
+         "texture right\n"
+         "quad 2 6 7 3\n"  // +x, line 28
+         "clumpend\n"
+         "modelend\n";
+}
+
+TEST(ReportScriptsTest, BoxUnderEachFixedMethod) {
+  // The side a method looks at is fine, the one opposite mirrored, the four others edge-on.
+  constexpr int kOpposite[] = {kBack, kFront, kBottom, kTop, kRight, kLeft};
+  for (int method = 0; method < 6; ++method) {
+    SCOPED_TRACE(kSides[method]);
+    const Checked c = Check(Box(), Method(method));
+    ASSERT_EQ(c.report.faces.size(), 6u);
+    for (int side = 0; side < 6; ++side) {
+      SCOPED_TRACE(kSides[side]);
+      const FaceFlags expected = side == method             ? 0
+                                 : side == kOpposite[method] ? kFaceMirrored
+                                                             : kFaceZeroArea;
+      EXPECT_EQ(NewFlagsAt(c, static_cast<std::uint32_t>(3 * side + 13)), expected);
+    }
+    EXPECT_EQ(c.report.new_counts, (FlagCounts{0, 0, 4, 1, 0, 1}));
+    // The file has no uv.
+    EXPECT_EQ(c.report.current_counts, (FlagCounts{0, 6, 0, 0, 0, 0}));
+    EXPECT_FALSE(c.report.flat_u || c.report.flat_v);
+    EXPECT_NEAR(c.report.range_squeeze, 1, 1e-12);
+  }
+}
+
+TEST(ReportScriptsTest, BoxTexturesEachFindTheirOwnSide) {
+  const Checked c = Check(Box(), Method(kTop));
+  // Sorted by name: back, bottom, front, left, right, top.
+  const std::vector<std::string> order = {"back", "bottom", "front", "left", "right", "top"};
+  ASSERT_EQ(c.report.groups.size(), 6u);
+  for (std::size_t g = 0; g < 6; ++g) {
+    const TextureGroup& group = c.report.groups[g];
+    SCOPED_TRACE(order[g]);
+    EXPECT_EQ(group.texture, order[g]);
+    EXPECT_EQ(group.faces, 1u);
+    EXPECT_DOUBLE_EQ(group.area, 4);
+    EXPECT_EQ(FixedMethodName(group.best_method), order[g]);
+    EXPECT_DOUBLE_EQ(group.clean_share, 1);
+    EXPECT_EQ(group.spoiled_area[static_cast<std::size_t>(group.best_method)], 0);
+  }
+  EXPECT_EQ(MapWarningLine("box.rwx", c.report),
+            "box.rwx: 4 of 6 faces got zero-area uv and 1 mirrored uv; see `vantexer-cli check`");
+}
+
+// A gable roof over x 0..2 and z 0..2 with its ridge at height h along x: two quads facing up and
+// out, one texture.
+std::string Roof(double h) {
+  const std::string height = std::to_string(h);
+  return "clumpbegin\n"
+         "texture roof\n"
+         "vertex 0 0 2\n"
+         "vertex 2 0 2\n"
+         "vertex 2 " + height + " 1\n"
+         "vertex 0 " + height + " 1\n"
+         "vertex 2 0 0\n"
+         "vertex 0 0 0\n"
+         "quad 1 2 3 4\n"   // line 9: facing +z and up
+         "quad 5 6 4 3\n"   // line 10: facing -z and up
+         "clumpend\n";
+}
+
+TEST(ReportScriptsTest, SteepAndShallowRoofsSeenFromTop) {
+  // Top sees each roof quad 2 wide and 1 deep while it is 2 wide and sqrt(1 + h^2) up the slope:
+  // a stretch of sqrt(1 + h^2), above 2 from h = sqrt 3 on.
+  struct Row {
+    double h;
+    FaceFlags flags;
+    double clean_share;
+  } rows[] = {{0.5, 0, 1}, {1.7, 0, 1}, {1.8, kFaceStretched, 0}, {2.75, kFaceStretched, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.h);
+    const Checked c = Check(Roof(row.h), Method(kTop));
+    EXPECT_EQ(NewFlagsAt(c, 9), row.flags);
+    EXPECT_EQ(NewFlagsAt(c, 10), row.flags);
+    ASSERT_EQ(c.report.groups.size(), 1u);
+    const TextureGroup& roof = c.report.groups[0];
+    // Front and Back each mirror one slope, Left and Right see both edge-on, Bottom mirrors both.
+    EXPECT_EQ(FixedMethodName(roof.best_method), "top");
+    EXPECT_EQ(roof.spoiled_area[kTop], 0);
+    EXPECT_NEAR(roof.clean_share, row.clean_share, 1e-12);
+    EXPECT_EQ(roof.NeedsSeveralProjections(), row.clean_share < 0.7);
+    if (row.flags != 0) {
+      const WorkedFace& face = c.report.faces[0];
+      EXPECT_EQ(FaceProblemText(c.model, c.report, face, Method(kTop)),
+                "stretched uv " +
+                    std::string(row.h == 2.75 ? "2.9" : "2.1") + " to 1 (steep to Top)");
+    }
+  }
+}
+
+TEST(ReportScriptsTest, TwoSidedPanel) {
+  // Two faces over the same four vertex lines in opposite order: under any shared uv one of them
+  // is mirrored.
+  const std::string panel =
+      "clumpbegin\n"
+      "texture sign\n"
+      "vertex 0 0 0 uv 0 1\n"
+      "vertex 1 0 0 uv 1 1\n"
+      "vertex 1 1 0 uv 1 0\n"
+      "vertex 0 1 0 uv 0 0\n"
+      "quad 1 2 3 4\n"
+      "quad 4 3 2 1\n"
+      "clumpend\n";
+  for (int method = 0; method < 6; ++method) {
+    SCOPED_TRACE(kSides[method]);
+    const Checked c = Check(panel, Method(method));
+    const bool facing = method == kFront || method == kBack;
+    EXPECT_EQ(c.report.new_counts.mirrored, facing ? 1u : 0u);
+    EXPECT_EQ(c.report.new_counts.zero_area, facing ? 0u : 2u);
+    EXPECT_EQ(c.report.current_counts, (FlagCounts{0, 0, 0, 1, 0, 1}));
+    ASSERT_EQ(c.report.groups.size(), 1u);
+    EXPECT_EQ(c.report.groups[0].best_method, kFront);  // Back spoils as much: the tie is Front's
+    EXPECT_DOUBLE_EQ(c.report.groups[0].clean_share, 0.5);
+    EXPECT_TRUE(c.report.groups[0].NeedsSeveralProjections());
+  }
+}
+
+TEST(ReportScriptsTest, WorkedFacesAreTheFacesWhoseLinesAreRewritten) {
+  const std::string script =
+      "clumpbegin\n"
+      "#texbegin walls\n"
+      "vertex 0 0 0\n"               // 1
+      "vertex 1 0 0\n"               // 2
+      "vertex 1 1 0\n"               // 3
+      "vertex 0 x 0\n"               // 4: cannot be read
+      "vertexext 0 1 0\n"            // 5: never rewritten
+      "#texend walls\n"
+      "vertex 0 1 0\n"               // 6: outside the section
+      "vertex 0 1 0\n"               // 7
+      "#point 5 5 5\n"
+      "triangle 1 2 3\n"             // line 12: worked
+      "triangle 1 3 4\n"             // line 13: a line that cannot be read
+      "triangle 1 3 5\n"             // line 14: a VertexExt line
+      "triangle 1 3 6\n"             // line 15: a line outside the section
+      "triangle 1 2 9\n"             // line 16: an index out of range
+      "clumpend\n";
+  MapParameters params;
+  params.SectionName = "walls";
+  params.AcceptPoint = true;
+  const Checked c = Check(script, params);
+  ASSERT_EQ(c.report.faces.size(), 1u);
+  EXPECT_EQ(c.model.faces[c.report.faces[0].face].line + 1, 12u);
+  EXPECT_EQ(c.report.faces[0].new_flags, 0);
+
+  // Without the section, the face on line 15 is worked too, and the #point line (not a face's
+  // vertex) widens the bounds of the whole-model run.
+  params.SectionName.clear();
+  const Checked all = Check(script, params);
+  ASSERT_EQ(all.report.faces.size(), 2u);
+  EXPECT_EQ(all.model.faces[all.report.faces[1].face].line + 1, 15u);
+  EXPECT_EQ(all.report.written.uv[0].u, 0);
+  EXPECT_EQ(all.report.written.uv[1].u, 0.2);  // x 1 of 0..5
+}
+
+// The uv the report takes for each vertex line are the ones MapUV writes on it.
+void ExpectReportedIsWritten(const LineList& lines, const Model& model,
+                             const ProjectionReport& report, const MapParameters& params) {
+  TkvVantexer mapper;
+  LineList out;
+  mapper.MapUV(lines, out, params);
+  const Model written = ReadModel(out);
+  ASSERT_EQ(written.vertices.size(), model.vertices.size());
+  for (std::size_t v = 0; v < model.vertices.size(); ++v) {
+    if (!report.written.written[v]) continue;
+    SCOPED_TRACE(model.vertices[v].line + 1);
+    ASSERT_TRUE(written.vertices[v].has_uv);
+    EXPECT_EQ(written.vertices[v].u, report.written.uv[v].u);
+    EXPECT_EQ(written.vertices[v].v, report.written.uv[v].v);
+  }
+}
+
+std::filesystem::path CorpusFolder() {
+  return std::filesystem::path(VANTEXER_SHARED_DIR) / "corpus" / "rwx";
+}
+
+Checked CheckCorpusFile(const std::string& name, const MapParameters& params) {
+  const auto bytes = testing_support::ReadBytes(CorpusFolder() / name);
+  EXPECT_TRUE(bytes.has_value()) << name;
+  return Check(bytes.value_or(""), params);
+}
+
+TEST(ReportScriptsTest, CorpusFilesWorkedByHand) {
+  struct Group {
+    std::optional<std::string> texture;
+    std::size_t faces;
+    int best;
+    double clean_share;
+  };
+  struct Row {
+    const char* file;
+    FlagCounts new_counts, current_counts;
+    bool flat_v;
+    std::vector<Group> groups;
+  } rows[] = {
+      // A red square at y = 0 made of two triangles facing down, no uv: Front sees it edge-on
+      // (every v the same); Bottom sees both the right way round.
+      {"unity-rwx__fixtures-double-sided.rwx",
+       {0, 0, 2, 0, 0, 0},
+       {0, 2, 0, 0, 0, 0},
+       true,
+       {{std::nullopt, 2, kBottom, 1}}},
+      // A panel of two quads over four vertices in opposite order (front and back faces), with
+      // uv laid as Front lays them.
+      {"vwop__p_w200.rwx",
+       {0, 0, 0, 1, 0, 1},
+       {0, 0, 0, 1, 0, 1},
+       false,
+       {{"tile32", 2, kFront, 0.5}}},
+      // A floor tile 0.2 by 0.1 at y = 0, down and up face, no uv: Top and Bottom each mirror one,
+      // Top wins the tie. Top's ranges squeeze the tile exactly 2 to 1: not stretched.
+      {"rwxviewer__test-bom.rwx",
+       {0, 0, 2, 0, 0, 0},
+       {0, 2, 0, 0, 0, 0},
+       true,
+       {{std::nullopt, 2, kTop, 0.5}}},
+      // A proto quad facing +z, two triangles facing -z (untextured) and a polygon facing -y
+      // ("droplet", uv laid as Top would, seen from below: mirrored).
+      {"three-rwx-loader__cube.rwx",
+       {0, 0, 1, 2, 0, 1},
+       {0, 3, 0, 1, 0, 0},
+       false,
+       {{std::nullopt, 3, kFront, 0.5}, {"droplet", 1, kBottom, 1}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const MapParameters params;
+    const Checked c = CheckCorpusFile(row.file, params);
+    EXPECT_EQ(c.report.new_counts, row.new_counts);
+    EXPECT_EQ(c.report.current_counts, row.current_counts);
+    EXPECT_EQ(c.report.flat_v, row.flat_v);
+    ASSERT_EQ(c.report.groups.size(), row.groups.size());
+    for (std::size_t g = 0; g < row.groups.size(); ++g) {
+      SCOPED_TRACE(g);
+      EXPECT_EQ(c.report.groups[g].texture, row.groups[g].texture);
+      EXPECT_EQ(c.report.groups[g].faces, row.groups[g].faces);
+      EXPECT_EQ(FixedMethodName(c.report.groups[g].best_method),
+                FixedMethodName(row.groups[g].best));
+      EXPECT_NEAR(c.report.groups[g].clean_share, row.groups[g].clean_share, 1e-12);
+    }
+    ExpectReportedIsWritten(c.lines, c.model, c.report, params);
+  }
+}
+
+// The area the new uv leave zero-area or mirrored among the worked faces of a report.
+double SpoiledArea(const ProjectionReport& report) {
+  double area = 0;
+  for (const WorkedFace& face : report.faces) {
+    if (face.new_flags & (kFaceZeroArea | kFaceMirrored)) area += face.area;
+  }
+  return area;
+}
+
+TEST(ReportScriptsTest, CorpusBestMethodSpoilsLeastWhenMappedAlone) {
+  std::size_t groups_checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(CorpusFolder())) {
+    if (entry.path().extension() != ".rwx") continue;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    const Checked c = CheckCorpusFile(name, MapParameters{});
+    ExpectReportedIsWritten(c.lines, c.model, c.report, MapParameters{});
+    for (const TextureGroup& group : c.report.groups) {
+      SCOPED_TRACE(group.texture.value_or("(none)"));
+      // `check --method M --texture T` for each fixed method M.
+      std::array<double, 6> spoiled{};
+      for (int method = 0; method < 6; ++method) {
+        MapParameters params = Method(method);
+        params.scope.texture = group.texture.value_or("");
+        const ProjectionReport alone = BuildProjectionReport(c.lines, c.model, params);
+        EXPECT_EQ(alone.faces.size(), group.faces);
+        spoiled[static_cast<std::size_t>(method)] = SpoiledArea(alone);
+        EXPECT_DOUBLE_EQ(spoiled[static_cast<std::size_t>(method)],
+                         group.spoiled_area[static_cast<std::size_t>(method)]);
+      }
+      const double best = spoiled[static_cast<std::size_t>(group.best_method)];
+      for (int method = 0; method < 6; ++method) {
+        EXPECT_LE(best, spoiled[static_cast<std::size_t>(method)] * (1 + 1e-9)) << method;
+      }
+      ++groups_checked;
+    }
+  }
+  EXPECT_GT(groups_checked, 20u);
+}
+
+}  // namespace
+}  // namespace vantexer
