@@ -159,31 +159,41 @@ double ParseNumber(std::string_view text) {
 
 namespace internal {
 
-std::size_t FormatUVInto(double value, char* out) {
+namespace {
+
+// |value| * 1e6 rounded half away from zero, as FormatUV writes it, when the fast exact route
+// applies; false sends the caller the general way. Below 4e15 the scaled value and its integer
+// neighbours are exact doubles. The fused multiply-add gives the exact distance to the half-way
+// point with one rounding, so its sign is exact. Taking the value to 18 significant digits first
+// moves it by at most 5e-18 * scaled; when the distance is well beyond that, the plain rounding
+// is the answer. NaN fails the first test and goes the general way.
+bool RoundedMicros(double value, std::uint64_t& rounded) {
   const double magnitude = std::fabs(value);
   const double scaled = magnitude * 1e6;
-  // Below 4e15 the scaled value and its integer neighbours are exact doubles. The fused
-  // multiply-add gives the exact distance to the half-way point with one rounding, so its sign
-  // is exact. Taking the value to 18 significant digits first moves it by at most
-  // 5e-18 * scaled; when the distance is well beyond that, the plain rounding is the answer.
-  // NaN fails the first test and goes the general way.
-  if (scaled < 4e15) {
-    // Truncation is the floor here, and cheaper than a call to floor.
-    const double whole = static_cast<double>(static_cast<std::uint64_t>(scaled));
-    const double beyond_half = std::fma(magnitude, 1e6, -(whole + 0.5));
-    if (std::fabs(beyond_half) > scaled * 1e-16) {
-      const auto rounded = static_cast<std::uint64_t>(whole) + (beyond_half > 0 ? 1 : 0);
-      char* o = out;
-      if (std::signbit(value) && rounded != 0) *o++ = '-';
-      o = std::to_chars(o, o + 20, rounded / 1000000).ptr;
-      *o++ = '.';
-      auto fraction = static_cast<unsigned>(rounded % 1000000);
-      for (int i = 6; i > 0; --i) {
-        o[i - 1] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-      }
-      return static_cast<std::size_t>(o + 6 - out);
+  if (!(scaled < 4e15)) return false;
+  // Truncation is the floor here, and cheaper than a call to floor.
+  const double whole = static_cast<double>(static_cast<std::uint64_t>(scaled));
+  const double beyond_half = std::fma(magnitude, 1e6, -(whole + 0.5));
+  if (!(std::fabs(beyond_half) > scaled * 1e-16)) return false;
+  rounded = static_cast<std::uint64_t>(whole) + (beyond_half > 0 ? 1 : 0);
+  return true;
+}
+
+}  // namespace
+
+std::size_t FormatUVInto(double value, char* out) {
+  std::uint64_t rounded = 0;
+  if (RoundedMicros(value, rounded)) {
+    char* o = out;
+    if (std::signbit(value) && rounded != 0) *o++ = '-';
+    o = std::to_chars(o, o + 20, rounded / 1000000).ptr;
+    *o++ = '.';
+    auto fraction = static_cast<unsigned>(rounded % 1000000);
+    for (int i = 6; i > 0; --i) {
+      o[i - 1] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
     }
+    return static_cast<std::size_t>(o + 6 - out);
   }
   return FormatUVSlow(value, out);
 }
@@ -247,6 +257,13 @@ std::string FormatUV(double value) {
 }
 
 double UVAsWritten(double value) {
+  std::uint64_t rounded = 0;
+  if (internal::RoundedMicros(value, rounded)) {
+    // Both operands are exact, so the quotient is the double nearest the six-decimal text: what
+    // the (correctly rounded) parser reads it as. "-0.000000" is never written.
+    const double written = static_cast<double>(rounded) / 1e6;
+    return std::signbit(value) && rounded != 0 ? -written : written;
+  }
   char buffer[internal::kFormatUVMaxLength];
   const std::size_t length = internal::FormatUVInto(value, buffer);
   // FormatUV writes only finite numbers in the grammar, so the text always reads back.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -209,6 +211,28 @@ TEST(FormatUV, FastRouteAgreesWithGeneralRoute) {
     check(std::nextafter(tie, 0.0));
     check(std::nextafter(tie, 1e300));
   }
+}
+
+// UVAsWritten takes the same fast route; bit for bit it must be the text read back.
+TEST(UVAsWritten, FastRouteIsTheTextReadBack) {
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-12, 16);
+  auto check = [](double value) {
+    const double read_back = ParseNumber(FormatUV(value));
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(UVAsWritten(value)),
+              std::bit_cast<std::uint64_t>(read_back))
+        << value;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const double value = (unit(random) - 0.5) * std::pow(10.0, exponent(random));
+    check(value);
+    const double tie = (std::floor(value * 1e6) + 0.5) / 1e6;
+    check(tie);
+    check(std::nextafter(tie, 0.0));
+    check(std::nextafter(tie, 1e300));
+  }
+  for (const double value : {0.0, -0.0, -4e-7, 4e15, -4e15, 1e300, 5e-324}) check(value);
 }
 
 TEST(Trim, RemovesBytesUpTo32) {
