@@ -126,15 +126,22 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
   for (std::size_t m = 0; m < model.materials.size(); ++m) {
     material_keys[m] = TextureKey(model.materials[m]);
   }
-  // (material, face) for every face in the scope, once per distinct texture of the face.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> face_materials;
-  if (inputs.for_each_face_material) {
+  // The group of each material, numbered in the order of the keys.
+  std::vector<std::uint8_t> material_used(model.materials.size(), 0);
+  std::size_t pairs = 0;
+  const auto for_each_face_material = [&](const auto& visit) {
+    if (!inputs.for_each_face_material) return;
     inputs.for_each_face_material([&](std::uint32_t f, std::uint32_t material) {
-      if (!model.faces[f].valid || !inputs.in_scope[f]) return;
-      face_materials.emplace_back(material, f);
+      if (model.faces[f].valid && inputs.in_scope[f]) visit(f, material);
     });
+  };
+  for_each_face_material([&](std::uint32_t, std::uint32_t material) {
+    material_used[material] = 1;
+    ++pairs;
+  });
+  for (std::size_t m = 0; m < model.materials.size(); ++m) {
+    if (material_used[m]) group_ids.try_emplace(material_keys[m], 0);
   }
-  for (const auto& [material, f] : face_materials) group_ids.try_emplace(material_keys[material], 0);
   std::uint32_t next_id = 0;
   for (auto& [key, id] : group_ids) id = next_id++;
   const std::size_t group_count = group_ids.size();
@@ -144,88 +151,114 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
     if (it != group_ids.end()) group_of_material[m] = it->second;
   }
 
-  // The faces of each group, by a counting sort on the group; a face drawn twice with one
-  // texture is kept once.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> group_faces;  // (group, face)
-  group_faces.reserve(face_materials.size());
-  for (const auto& [material, f] : face_materials) {
-    group_faces.emplace_back(group_of_material[material], f);
+  // The faces of each group in line order, by a counting sort on the group. A face drawn twice
+  // with one texture is kept once: the materials of a face come one after the other.
+  std::vector<std::uint32_t> group_first(group_count + 1, 0);
+  std::vector<std::uint32_t> last_face(group_count, kNoIndex);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> group_face_pairs;
+  group_face_pairs.reserve(pairs);
+  for_each_face_material([&](std::uint32_t f, std::uint32_t material) {
+    const std::uint32_t g = group_of_material[material];
+    if (last_face[g] == f) return;
+    last_face[g] = f;
+    ++group_first[g + 1];
+    group_face_pairs.emplace_back(g, f);
+  });
+  for (std::size_t g = 0; g < group_count; ++g) group_first[g + 1] += group_first[g];
+  std::vector<std::uint32_t> group_faces(group_face_pairs.size());
+  {
+    std::vector<std::uint32_t> next(group_first.begin(), group_first.end() - 1);
+    for (const auto& [g, f] : group_face_pairs) group_faces[next[g]++] = f;
   }
-  std::sort(group_faces.begin(), group_faces.end());
-  group_faces.erase(std::unique(group_faces.begin(), group_faces.end()), group_faces.end());
+  group_face_pairs = {};
 
   report.groups.resize(group_count);
   for (const auto& [key, id] : group_ids) report.groups[id].texture = key;
 
-  std::vector<UV> trial_uv(vertex_count);
+  // Per group: the vertex lines a run scoped to it rewrites, and, side by side for the passes
+  // (which would otherwise wander over the whole model), each worked face that has an area: its
+  // A3, its corners' places in that list and its corners' positions.
   std::vector<std::uint32_t> stamp(vertex_count, kNoIndex);
-  std::vector<std::uint32_t> group_vertices;
-  std::vector<Vec3> group_positions;
+  std::vector<std::uint32_t> slot(vertex_count, 0);
+  std::vector<Point3> group_positions;
   std::vector<UV> projected;
-  auto begin = group_faces.begin();
-  while (begin != group_faces.end()) {
-    const std::uint32_t g = begin->first;
-    auto end = begin;
-    while (end != group_faces.end() && end->first == g) ++end;
+  std::vector<double> trial_area;
+  std::vector<std::uint8_t> trial_spoiled;  // bit m: spoiled by fixed method m
+  std::vector<std::uint32_t> trial_first{0};
+  std::vector<std::uint32_t> trial_slots;
+  std::vector<Vec3> trial_positions;
+  std::vector<UV> face_uv;
+  for (std::uint32_t g = 0; g < group_count; ++g) {
     TextureGroup& group = report.groups[g];
-
-    // The vertex lines a run scoped to this texture rewrites: those of its faces in the scope
-    // that the main run rewrites (a line used by a face in the scope is rewritten exactly when
-    // it lies in the section and can be read, whatever the scope).
-    group_vertices.clear();
-    for (auto it = begin; it != end; ++it) {
-      const ModelFace& face = model.faces[it->second];
-      for (const std::uint32_t v : model.FaceVertices(face)) {
+    group_positions.clear();
+    trial_area.clear();
+    trial_first.resize(1);
+    trial_slots.clear();
+    trial_positions.clear();
+    for (std::uint32_t i = group_first[g]; i < group_first[g + 1]; ++i) {
+      const std::uint32_t f = group_faces[i];
+      const auto corners = model.FaceVertices(model.faces[f]);
+      for (const std::uint32_t v : corners) {
         if (!written.written[v] || stamp[v] == g) continue;
         stamp[v] = g;
-        group_vertices.push_back(v);
+        slot[v] = static_cast<std::uint32_t>(group_positions.size());
+        const Vec3& p = model.vertices[v].local;
+        group_positions.push_back({p.x, p.y, p.z});
       }
-      const std::uint32_t w = worked_index[it->second];
+      const std::uint32_t w = worked_index[f];
       if (w == kNotWorked) continue;
       const WorkedFace& worked = report.faces[w];
       ++group.faces;
       group.area += worked.area;
       group.new_counts.Add(worked.new_flags);
       group.current_counts.Add(worked.current_flags);
+      if (worked.new_flags == kFaceDegenerate) continue;
+      trial_area.push_back(worked.area);
+      for (const std::uint32_t v : corners) {
+        trial_slots.push_back(slot[v]);
+        trial_positions.push_back(model.vertices[v].local);
+      }
+      trial_first.push_back(static_cast<std::uint32_t>(trial_slots.size()));
     }
-    if (group.faces == 0) {
-      begin = end;
-      continue;
-    }
-    group_positions.clear();
-    for (const std::uint32_t v : group_vertices) group_positions.push_back(model.vertices[v].local);
-    projected.resize(group_vertices.size());
-
-    const auto project = [&](int method) {
-      inputs.project(method, group_positions, projected);
-      for (std::size_t i = 0; i < group_vertices.size(); ++i) trial_uv[group_vertices[i]] = projected[i];
+    if (group.faces == 0) continue;
+    const std::size_t trials = trial_area.size();
+    projected.resize(group_positions.size());
+    trial_spoiled.assign(trials, 0);
+    const auto uvs_of = [&](std::size_t t) {
+      face_uv.clear();
+      for (std::uint32_t k = trial_first[t]; k < trial_first[t + 1]; ++k) {
+        face_uv.push_back(projected[trial_slots[k]]);
+      }
+      return std::span<const UV>(face_uv);
     };
+
     for (int method = 0; method < kFixedMethodCount; ++method) {
-      project(method);
+      inputs.project(method, group_positions, projected);
       double spoiled = 0;
-      for (auto it = begin; it != end; ++it) {
-        const std::uint32_t w = worked_index[it->second];
-        if (w == kNotWorked || report.faces[w].new_flags == kFaceDegenerate) continue;
-        const auto uvs = buffers.UVs(model, model.faces[it->second], trial_uv);
+      for (std::size_t t = 0; t < trials; ++t) {
+        const auto uvs = uvs_of(t);
         const double area = ShoelaceArea(uvs);
-        if (area > 0 || IsZeroUVArea(area, LongestEdgeSquared(uvs))) spoiled += report.faces[w].area;
+        if (area > 0 || IsZeroUVArea(area, LongestEdgeSquared(uvs))) {
+          spoiled += trial_area[t];
+          trial_spoiled[t] |= static_cast<std::uint8_t>(1u << method);
+        }
       }
       group.spoiled_area[static_cast<std::size_t>(method)] = spoiled;
     }
     group.best_method = BestMethod(group.spoiled_area);
     if (group.area > 0) {
-      project(group.best_method);
+      // Fine under the best method: not spoiled by it, and not stretched.
+      inputs.project(group.best_method, group_positions, projected);
+      const auto best_bit = static_cast<std::uint8_t>(1u << group.best_method);
       double fine = 0;
-      for (auto it = begin; it != end; ++it) {
-        const std::uint32_t w = worked_index[it->second];
-        if (w == kNotWorked || report.faces[w].new_flags == kFaceDegenerate) continue;
-        const ModelFace& face = model.faces[it->second];
-        const auto positions = buffers.Positions(model, face);
-        if (UVFlags(positions, buffers.UVs(model, face, trial_uv)) == 0) fine += report.faces[w].area;
+      for (std::size_t t = 0; t < trials; ++t) {
+        if (trial_spoiled[t] & best_bit) continue;
+        const std::span<const Vec3> positions(trial_positions.data() + trial_first[t],
+                                              trial_first[t + 1] - trial_first[t]);
+        if (!(FaceStretch(positions, uvs_of(t)) > kStretchLimit)) fine += trial_area[t];
       }
       group.clean_share = fine / group.area;
     }
-    begin = end;
   }
   // Textures whose faces in the scope are none of them worked are left out.
   std::erase_if(report.groups, [](const TextureGroup& group) { return group.faces == 0; });
@@ -308,18 +341,14 @@ LineSelection SelectLines(const Model& model, const MapScope& scope) {
 }  // namespace
 
 void ProjectWithFixedMethod(const MapParameters& params, int method,
-                            std::span<const Vec3> positions, std::span<UV> out) {
+                            std::span<const Point3> positions, std::span<UV> out) {
   MapParameters fixed = params;
   const AxisAngleDeg& rotation = kMappingMethods[static_cast<std::size_t>(method)].rotation;
   fixed.AxisX = rotation.AxisX;
   fixed.AxisY = rotation.AxisY;
   fixed.AxisZ = rotation.AxisZ;
   fixed.AngleDeg = rotation.AngleDeg;
-  std::vector<Point3> points(positions.size());
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    points[i] = {positions[i].x, positions[i].y, positions[i].z};
-  }
-  ProjectPositions(fixed, points, out);
+  ProjectPositions(fixed, positions, out);
   KeepAsWritten(out);
 }
 
@@ -359,7 +388,7 @@ ProjectionReport BuildProjectionReport(const LineList& lines, const Model& model
   }
   inputs.in_scope = in_scope;
   inputs.for_each_face_material = [&model](const auto& visit) { ForEachFaceMaterial(model, visit); };
-  inputs.project = [&params](int method, std::span<const Vec3> positions, std::span<UV> out) {
+  inputs.project = [&params](int method, std::span<const Point3> positions, std::span<UV> out) {
     ProjectWithFixedMethod(params, method, positions, out);
   };
   return ComputeProjectionReport(std::move(inputs));

@@ -97,7 +97,7 @@ struct ProjectionReport {
 // with fixed method `method` (0..5) and the report's other parameters, filling `out` with the uv
 // as written.
 using FixedMethodProjector =
-    std::function<void(int method, std::span<const Vec3> positions, std::span<UV> out)>;
+    std::function<void(int method, std::span<const Point3> positions, std::span<UV> out)>;
 
 // What the report is computed from.
 struct ReportInputs {
@@ -124,7 +124,7 @@ ProjectionReport BuildProjectionReport(const LineList& lines, const Model& model
 // Projects with fixed method `method` and the rest of `params` (ranges, switches), as a run of
 // `map` with that method over exactly `positions` would write.
 void ProjectWithFixedMethod(const MapParameters& params, int method,
-                            std::span<const Vec3> positions, std::span<UV> out);
+                            std::span<const Point3> positions, std::span<UV> out);
 
 // The report from its inputs: the piece under BuildProjectionReport, open to hand-made models.
 // Moves `inputs.written` into the report.

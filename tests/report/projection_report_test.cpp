@@ -75,10 +75,11 @@ class HandModel {
         }
       }
     };
-    inputs.project = [this](int method, std::span<const Vec3> positions, std::span<UV> out) {
-      calls_.push_back({method, std::vector<Vec3>(positions.begin(), positions.end())});
+    inputs.project = [this](int method, std::span<const Point3> positions, std::span<UV> out) {
+      calls_.push_back({method, {}});
+      for (const Point3& p : positions) calls_.back().second.push_back({p.x, p.y, p.z});
       for (std::size_t i = 0; i < positions.size(); ++i) {
-        const Vec3& p = positions[i];
+        const Point3& p = positions[i];
         const UV views[6] = {{p.x, -p.y},  {-p.x, -p.y}, {p.x, p.z},
                              {p.x, -p.z}, {p.z, -p.y},  {-p.z, -p.y}};
         out[i] = views[method];
