@@ -175,9 +175,9 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
   report.groups.resize(group_count);
   for (const auto& [key, id] : group_ids) report.groups[id].texture = key;
 
-  // Per group: the vertex lines a run scoped to it rewrites, and, side by side for the passes
-  // (which would otherwise wander over the whole model), each worked face that has an area: its
-  // A3, its corners' places in that list and its corners' positions.
+  // Per group: the vertex lines a run scoped to it rewrites (their positions), and, side by side
+  // for the passes, which would otherwise wander over the whole model, each worked face that has
+  // an area: its A3 and its corners' places in that list.
   std::vector<std::uint32_t> stamp(vertex_count, kNoIndex);
   std::vector<std::uint32_t> slot(vertex_count, 0);
   std::vector<Point3> group_positions;
@@ -186,15 +186,14 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
   std::vector<std::uint8_t> trial_spoiled;  // bit m: spoiled by fixed method m
   std::vector<std::uint32_t> trial_first{0};
   std::vector<std::uint32_t> trial_slots;
-  std::vector<Vec3> trial_positions;
   std::vector<UV> face_uv;
+  std::vector<Vec3> face_positions;
   for (std::uint32_t g = 0; g < group_count; ++g) {
     TextureGroup& group = report.groups[g];
     group_positions.clear();
     trial_area.clear();
     trial_first.resize(1);
     trial_slots.clear();
-    trial_positions.clear();
     for (std::uint32_t i = group_first[g]; i < group_first[g + 1]; ++i) {
       const std::uint32_t f = group_faces[i];
       const auto corners = model.FaceVertices(model.faces[f]);
@@ -214,10 +213,7 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
       group.current_counts.Add(worked.current_flags);
       if (worked.new_flags == kFaceDegenerate) continue;
       trial_area.push_back(worked.area);
-      for (const std::uint32_t v : corners) {
-        trial_slots.push_back(slot[v]);
-        trial_positions.push_back(model.vertices[v].local);
-      }
+      for (const std::uint32_t v : corners) trial_slots.push_back(slot[v]);
       trial_first.push_back(static_cast<std::uint32_t>(trial_slots.size()));
     }
     if (group.faces == 0) continue;
@@ -253,9 +249,12 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
       double fine = 0;
       for (std::size_t t = 0; t < trials; ++t) {
         if (trial_spoiled[t] & best_bit) continue;
-        const std::span<const Vec3> positions(trial_positions.data() + trial_first[t],
-                                              trial_first[t + 1] - trial_first[t]);
-        if (!(FaceStretch(positions, uvs_of(t)) > kStretchLimit)) fine += trial_area[t];
+        face_positions.clear();
+        for (std::uint32_t k = trial_first[t]; k < trial_first[t + 1]; ++k) {
+          const Point3& p = group_positions[trial_slots[k]];
+          face_positions.push_back({p.x, p.y, p.z});
+        }
+        if (!(FaceStretch(face_positions, uvs_of(t)) > kStretchLimit)) fine += trial_area[t];
       }
       group.clean_share = fine / group.area;
     }
