@@ -40,8 +40,8 @@ double TriangleStretch(const Vec3& p0, const Vec3& p1, const Vec3& p2, const UV&
   const Vec3 e2{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
   const Vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
   const double twice_area = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-  const double longest = std::max({SquaredDistance(p0, p1), SquaredDistance(p1, p2),
-                                   SquaredDistance(p2, p0)});
+  const double longest =
+      std::max({SquaredDistance(p0, p1), SquaredDistance(p1, p2), SquaredDistance(p2, p0)});
   if (IsDegenerateArea(twice_area / 2, longest)) return -1;
 
   // The triangle in its own plane: p0 at the origin, p1 at (a, 0) on the x axis, p2 at (b, c)
@@ -109,8 +109,8 @@ bool IsZeroUVArea(double signed_area, double longest_edge_squared) {
 double FaceStretch(std::span<const Vec3> positions, std::span<const UV> uvs) {
   double stretch = 0;
   for (std::size_t i = 1; i + 1 < positions.size(); ++i) {
-    const double s = TriangleStretch(positions[0], positions[i], positions[i + 1], uvs[0], uvs[i],
-                                     uvs[i + 1]);
+    const double s =
+        TriangleStretch(positions[0], positions[i], positions[i + 1], uvs[0], uvs[i], uvs[i + 1]);
     if (!(s <= stretch)) stretch = s;
   }
   return stretch;

@@ -1,13 +1,16 @@
 #include "report/projection_report.h"
 
-#include "mapping/mapping_method.h"
-
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <string_view>
+#include <thread>
 #include <utility>
+
+#include "mapping/mapping_method.h"
 
 namespace vantexer {
 
@@ -33,7 +36,8 @@ class FaceBuffers {
     return positions_;
   }
   // The uv of the face's vertices in `per_vertex`.
-  std::span<const UV> UVs(const Model& model, const ModelFace& face, std::span<const UV> per_vertex) {
+  std::span<const UV> UVs(const Model& model, const ModelFace& face,
+                          std::span<const UV> per_vertex) {
     uvs_.clear();
     for (const std::uint32_t v : model.FaceVertices(face)) uvs_.push_back(per_vertex[v]);
     return uvs_;
@@ -72,7 +76,46 @@ int BestMethod(const std::array<double, kFixedMethodCount>& spoiled) {
   return 0;
 }
 
+// Below this many faces the report stays on the calling thread.
+constexpr std::size_t kPartedFrom = 50000;
+
+// Runs work(part) for part 0 .. parts - 1, each on its own thread (part 0 on the calling one),
+// and waits for them all; a failure in any part is raised here once all have ended.
+template <typename Work>
+void RunInParts(std::size_t parts, const Work& work) {
+  std::vector<std::exception_ptr> failures(parts);
+  const auto guarded = [&](std::size_t part) {
+    try {
+      work(part);
+    } catch (...) {
+      failures[part] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t part = 1; part < parts; ++part) threads.emplace_back(guarded, part);
+  guarded(0);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+std::size_t PartsFor(std::size_t faces, std::size_t threads) {
+  if (threads > 0) return threads;
+  if (faces < kPartedFrom) return 1;
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+}
+
 }  // namespace
+
+void FlagCounts::Add(const FlagCounts& other) {
+  degenerate += other.degenerate;
+  no_uv += other.no_uv;
+  zero_area += other.zero_area;
+  mirrored += other.mirrored;
+  stretched += other.stretched;
+  fine += other.fine;
+}
 
 void FlagCounts::Add(FaceFlags flags) {
   if (flags == 0) {
@@ -90,34 +133,54 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
   assert(inputs.model != nullptr);
   const Model& model = *inputs.model;
   const WrittenUV& written = inputs.written;
-  assert(written.uv.size() == model.vertices.size() && written.written.size() == model.vertices.size());
+  assert(written.uv.size() == model.vertices.size() &&
+         written.written.size() == model.vertices.size());
   assert(inputs.in_scope.size() == model.faces.size());
   const std::size_t face_count = model.faces.size();
   const std::size_t vertex_count = model.vertices.size();
   ProjectionReport report;
 
-  // Each face in the scope is worked when all its vertex lines are rewritten.
+  // Each face in the scope is worked when all its vertex lines are rewritten. The faces are
+  // taken in as many runs of line order as there are parts, and the runs put back together.
   constexpr std::uint32_t kNotWorked = kNoIndex;
   std::vector<std::uint32_t> worked_index(face_count, kNotWorked);
-  FaceBuffers buffers;
-  for (std::uint32_t f = 0; f < face_count; ++f) {
-    const ModelFace& face = model.faces[f];
-    if (!face.valid || !inputs.in_scope[f] || !AllWritten(model, face, written)) continue;
-    const auto positions = buffers.Positions(model, face);
-    WorkedFace worked;
-    worked.face = f;
-    worked.area = NewellArea(positions);
-    if (IsDegenerateArea(worked.area, LongestEdgeSquared(positions))) {
-      worked.new_flags = worked.current_flags = kFaceDegenerate;
-    } else {
-      worked.new_flags = UVFlags(positions, buffers.UVs(model, face, written.uv));
-      const auto current = buffers.CurrentUVs(model, face);
-      worked.current_flags = current.empty() ? FaceFlags{kFaceNoUV} : UVFlags(positions, current);
+  const std::size_t parts = PartsFor(face_count, inputs.threads);
+  struct Run {
+    std::vector<WorkedFace> faces;
+    FlagCounts new_counts, current_counts;
+  };
+  std::vector<Run> runs(parts);
+  RunInParts(parts, [&](std::size_t part) {
+    Run& run = runs[part];
+    FaceBuffers buffers;
+    const auto end = static_cast<std::uint32_t>(face_count * (part + 1) / parts);
+    for (auto f = static_cast<std::uint32_t>(face_count * part / parts); f < end; ++f) {
+      const ModelFace& face = model.faces[f];
+      if (!face.valid || !inputs.in_scope[f] || !AllWritten(model, face, written)) continue;
+      const auto positions = buffers.Positions(model, face);
+      WorkedFace worked;
+      worked.face = f;
+      worked.area = NewellArea(positions);
+      if (IsDegenerateArea(worked.area, LongestEdgeSquared(positions))) {
+        worked.new_flags = worked.current_flags = kFaceDegenerate;
+      } else {
+        worked.new_flags = UVFlags(positions, buffers.UVs(model, face, written.uv));
+        const auto current = buffers.CurrentUVs(model, face);
+        worked.current_flags = current.empty() ? FaceFlags{kFaceNoUV} : UVFlags(positions, current);
+      }
+      run.new_counts.Add(worked.new_flags);
+      run.current_counts.Add(worked.current_flags);
+      run.faces.push_back(worked);
     }
-    report.new_counts.Add(worked.new_flags);
-    report.current_counts.Add(worked.current_flags);
-    worked_index[f] = static_cast<std::uint32_t>(report.faces.size());
-    report.faces.push_back(worked);
+  });
+  for (Run& run : runs) {
+    for (const WorkedFace& worked : run.faces) {
+      worked_index[worked.face] = static_cast<std::uint32_t>(report.faces.size());
+      report.faces.push_back(worked);
+    }
+    report.new_counts.Add(run.new_counts);
+    report.current_counts.Add(run.current_counts);
+    run = {};
   }
 
   // Texture groups, in the order of their keys (nullopt, the untextured one, first).
@@ -178,87 +241,92 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
   // Per group: the vertex lines a run scoped to it rewrites (their positions), and, side by side
   // for the passes, which would otherwise wander over the whole model, each worked face that has
   // an area: its A3 and its corners' places in that list.
-  std::vector<std::uint32_t> stamp(vertex_count, kNoIndex);
-  std::vector<std::uint32_t> slot(vertex_count, 0);
-  std::vector<Point3> group_positions;
-  std::vector<UV> projected;
-  std::vector<double> trial_area;
-  std::vector<std::uint8_t> trial_spoiled;  // bit m: spoiled by fixed method m
-  std::vector<std::uint32_t> trial_first{0};
-  std::vector<std::uint32_t> trial_slots;
-  std::vector<UV> face_uv;
-  std::vector<Vec3> face_positions;
-  for (std::uint32_t g = 0; g < group_count; ++g) {
-    TextureGroup& group = report.groups[g];
-    group_positions.clear();
-    trial_area.clear();
-    trial_first.resize(1);
-    trial_slots.clear();
-    for (std::uint32_t i = group_first[g]; i < group_first[g + 1]; ++i) {
-      const std::uint32_t f = group_faces[i];
-      const auto corners = model.FaceVertices(model.faces[f]);
-      for (const std::uint32_t v : corners) {
-        if (!written.written[v] || stamp[v] == g) continue;
-        stamp[v] = g;
-        slot[v] = static_cast<std::uint32_t>(group_positions.size());
-        const Vec3& p = model.vertices[v].local;
-        group_positions.push_back({p.x, p.y, p.z});
-      }
-      const std::uint32_t w = worked_index[f];
-      if (w == kNotWorked) continue;
-      const WorkedFace& worked = report.faces[w];
-      ++group.faces;
-      group.area += worked.area;
-      group.new_counts.Add(worked.new_flags);
-      group.current_counts.Add(worked.current_flags);
-      if (worked.new_flags == kFaceDegenerate) continue;
-      trial_area.push_back(worked.area);
-      for (const std::uint32_t v : corners) trial_slots.push_back(slot[v]);
-      trial_first.push_back(static_cast<std::uint32_t>(trial_slots.size()));
-    }
-    if (group.faces == 0) continue;
-    const std::size_t trials = trial_area.size();
-    projected.resize(group_positions.size());
-    trial_spoiled.assign(trials, 0);
-    const auto uvs_of = [&](std::size_t t) {
-      face_uv.clear();
-      for (std::uint32_t k = trial_first[t]; k < trial_first[t + 1]; ++k) {
-        face_uv.push_back(projected[trial_slots[k]]);
-      }
-      return std::span<const UV>(face_uv);
-    };
-
-    for (int method = 0; method < kFixedMethodCount; ++method) {
-      inputs.project(method, group_positions, projected);
-      double spoiled = 0;
-      for (std::size_t t = 0; t < trials; ++t) {
-        const auto uvs = uvs_of(t);
-        const double area = ShoelaceArea(uvs);
-        if (area > 0 || IsZeroUVArea(area, LongestEdgeSquared(uvs))) {
-          spoiled += trial_area[t];
-          trial_spoiled[t] |= static_cast<std::uint8_t>(1u << method);
+  // Each part takes the next group not yet taken, with scratch of its own.
+  std::atomic<std::uint32_t> next_group{0};
+  RunInParts(group_count < 2 ? 1 : parts, [&](std::size_t) {
+    std::vector<std::uint32_t> stamp(vertex_count, kNoIndex);
+    std::vector<std::uint32_t> slot(vertex_count, 0);
+    std::vector<Point3> group_positions;
+    std::vector<UV> projected;
+    std::vector<double> trial_area;
+    std::vector<std::uint8_t> trial_spoiled;  // bit m: spoiled by fixed method m
+    std::vector<std::uint32_t> trial_first{0};
+    std::vector<std::uint32_t> trial_slots;
+    std::vector<UV> face_uv;
+    std::vector<Vec3> face_positions;
+    for (std::uint32_t g = next_group++; g < group_count; g = next_group++) {
+      TextureGroup& group = report.groups[g];
+      group_positions.clear();
+      trial_area.clear();
+      trial_first.resize(1);
+      trial_slots.clear();
+      for (std::uint32_t i = group_first[g]; i < group_first[g + 1]; ++i) {
+        const std::uint32_t f = group_faces[i];
+        const auto corners = model.FaceVertices(model.faces[f]);
+        for (const std::uint32_t v : corners) {
+          if (!written.written[v] || stamp[v] == g) continue;
+          stamp[v] = g;
+          slot[v] = static_cast<std::uint32_t>(group_positions.size());
+          const Vec3& p = model.vertices[v].local;
+          group_positions.push_back({p.x, p.y, p.z});
         }
+        const std::uint32_t w = worked_index[f];
+        if (w == kNotWorked) continue;
+        const WorkedFace& worked = report.faces[w];
+        ++group.faces;
+        group.area += worked.area;
+        group.new_counts.Add(worked.new_flags);
+        group.current_counts.Add(worked.current_flags);
+        if (worked.new_flags == kFaceDegenerate) continue;
+        trial_area.push_back(worked.area);
+        for (const std::uint32_t v : corners) trial_slots.push_back(slot[v]);
+        trial_first.push_back(static_cast<std::uint32_t>(trial_slots.size()));
       }
-      group.spoiled_area[static_cast<std::size_t>(method)] = spoiled;
-    }
-    group.best_method = BestMethod(group.spoiled_area);
-    if (group.area > 0) {
-      // Fine under the best method: not spoiled by it, and not stretched.
-      inputs.project(group.best_method, group_positions, projected);
-      const auto best_bit = static_cast<std::uint8_t>(1u << group.best_method);
-      double fine = 0;
-      for (std::size_t t = 0; t < trials; ++t) {
-        if (trial_spoiled[t] & best_bit) continue;
-        face_positions.clear();
+      if (group.faces == 0) continue;
+      const std::size_t trials = trial_area.size();
+      projected.resize(group_positions.size());
+      trial_spoiled.assign(trials, 0);
+      const auto uvs_of = [&](std::size_t t) {
+        face_uv.clear();
         for (std::uint32_t k = trial_first[t]; k < trial_first[t + 1]; ++k) {
-          const Point3& p = group_positions[trial_slots[k]];
-          face_positions.push_back({p.x, p.y, p.z});
+          face_uv.push_back(projected[trial_slots[k]]);
         }
-        if (!(FaceStretch(face_positions, uvs_of(t)) > kStretchLimit)) fine += trial_area[t];
+        return std::span<const UV>(face_uv);
+      };
+
+      for (int method = 0; method < kFixedMethodCount; ++method) {
+        inputs.project(method, group_positions, projected);
+        double spoiled = 0;
+        for (std::size_t t = 0; t < trials; ++t) {
+          const auto uvs = uvs_of(t);
+          const double area = ShoelaceArea(uvs);
+          if (area > 0 || IsZeroUVArea(area, LongestEdgeSquared(uvs))) {
+            spoiled += trial_area[t];
+            trial_spoiled[t] |= static_cast<std::uint8_t>(1u << method);
+          }
+        }
+        group.spoiled_area[static_cast<std::size_t>(method)] = spoiled;
       }
-      group.clean_share = fine / group.area;
+      group.best_method = BestMethod(group.spoiled_area);
+      if (group.area > 0) {
+        // Fine under the best method: not spoiled by it, and not stretched.
+        inputs.project(group.best_method, group_positions, projected);
+        const auto best_bit = static_cast<std::uint8_t>(1u << group.best_method);
+        double fine = 0;
+        for (std::size_t t = 0; t < trials; ++t) {
+          if (trial_spoiled[t] & best_bit) continue;
+          face_positions.clear();
+          for (std::uint32_t k = trial_first[t]; k < trial_first[t + 1]; ++k) {
+            const Point3& p = group_positions[trial_slots[k]];
+            face_positions.push_back({p.x, p.y, p.z});
+          }
+          if (!(FaceStretch(face_positions, uvs_of(t)) > kStretchLimit)) fine += trial_area[t];
+        }
+        group.clean_share = fine / group.area;
+      }
     }
-  }
+  });
+
   // Textures whose faces in the scope are none of them worked are left out.
   std::erase_if(report.groups, [](const TextureGroup& group) { return group.faces == 0; });
 
@@ -354,13 +422,18 @@ void ProjectWithFixedMethod(const MapParameters& params, int method,
 ProjectionReport BuildProjectionReport(const LineList& lines, const Model& model,
                                        const MapParameters& params,
                                        const MapMessageSink& on_message) {
+  return ComputeProjectionReport(ReportInputsFor(lines, model, params, on_message));
+}
+
+ReportInputs ReportInputsFor(const LineList& lines, const Model& model, const MapParameters& params,
+                             const MapMessageSink& on_message) {
   ReportInputs inputs;
   inputs.model = &model;
   const std::size_t vertex_count = model.vertices.size();
   inputs.written.uv.assign(vertex_count, UV{});
   inputs.written.written.assign(vertex_count, 0);
 
-  std::vector<std::uint8_t> in_scope = FacesInScope(model, params.scope);
+  inputs.in_scope = FacesInScope(model, params.scope);
   std::optional<LineSelection> selection;
   if (!params.scope.empty()) selection = SelectLines(model, params.scope);
 
@@ -385,12 +458,13 @@ ProjectionReport BuildProjectionReport(const LineList& lines, const Model& model
       }
     }
   }
-  inputs.in_scope = in_scope;
-  inputs.for_each_face_material = [&model](const auto& visit) { ForEachFaceMaterial(model, visit); };
-  inputs.project = [&params](int method, std::span<const Point3> positions, std::span<UV> out) {
+  inputs.for_each_face_material = [&model](const auto& visit) {
+    ForEachFaceMaterial(model, visit);
+  };
+  inputs.project = [params](int method, std::span<const Point3> positions, std::span<UV> out) {
     ProjectWithFixedMethod(params, method, positions, out);
   };
-  return ComputeProjectionReport(std::move(inputs));
+  return inputs;
 }
 
 }  // namespace vantexer

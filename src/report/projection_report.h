@@ -44,6 +44,7 @@ struct FlagCounts {
 
   // Counts each flag of `flags` (mirrored and stretched both, when both hold), or `fine`.
   void Add(FaceFlags flags);
+  void Add(const FlagCounts& other);
   bool operator==(const FlagCounts&) const = default;
 };
 
@@ -105,12 +106,14 @@ struct ReportInputs {
   // The main run: which vertex lines it rewrites and with what.
   WrittenUV written;
   // 1 for each Model::faces entry in the scope (every valid face without one).
-  std::span<const std::uint8_t> in_scope;
+  std::vector<std::uint8_t> in_scope;
   // Calls its argument with (face, material) for each material a valid face is drawn with.
   std::function<void(const std::function<void(std::uint32_t face, std::uint32_t material)>&)>
       for_each_face_material;
   FixedMethodProjector project;
   ProjectionScales scales;  // of the main run (for range_squeeze)
+  // How many threads work on the report; 0: one below 50,000 faces, else one per processor.
+  std::size_t threads = 0;
 };
 
 // The report of the run `map` would make of `lines` (the model script `model` was read from)
@@ -121,12 +124,19 @@ ProjectionReport BuildProjectionReport(const LineList& lines, const Model& model
                                        const MapParameters& params,
                                        const MapMessageSink& on_message = {});
 
+// The inputs BuildProjectionReport computes its report from: the main run made on `lines`, the
+// scope resolved on `model`. `lines` and `model` must outlive the inputs.
+ReportInputs ReportInputsFor(const LineList& lines, const Model& model, const MapParameters& params,
+                             const MapMessageSink& on_message = {});
+
 // Projects with fixed method `method` and the rest of `params` (ranges, switches), as a run of
 // `map` with that method over exactly `positions` would write.
 void ProjectWithFixedMethod(const MapParameters& params, int method,
                             std::span<const Point3> positions, std::span<UV> out);
 
 // The report from its inputs: the piece under BuildProjectionReport, open to hand-made models.
+// A model of many faces is worked on several threads: `project` and `for_each_face_material`
+// must then be safe to call from any thread (`project` from several at once).
 // Moves `inputs.written` into the report.
 ProjectionReport ComputeProjectionReport(ReportInputs inputs);
 

@@ -88,8 +88,8 @@ std::string FaceProblemText(const Model& model, const ProjectionReport& report,
   if (flags & kFaceDegenerate) return "degenerate face (no area)";
   if (flags & kFaceZeroArea) {
     if (report.flat_u || report.flat_v) {
-      return std::string("zero-area uv (a flat projection: every ") +
-             (report.flat_u ? "u" : "v") + " is the same)";
+      return std::string("zero-area uv (a flat projection: every ") + (report.flat_u ? "u" : "v") +
+             " is the same)";
     }
     return "zero-area uv (edge-on to " + std::string(direction) + ")";
   }
@@ -124,8 +124,8 @@ namespace {
 std::string FlatNote(const ProjectionReport& report) {
   if (!report.flat_u && !report.flat_v) return {};
   const char* which = report.flat_u && report.flat_v ? "every u and every v"
-                      : report.flat_u               ? "every u"
-                                                    : "every v";
+                      : report.flat_u                ? "every u"
+                                                     : "every v";
   return std::string("the projection is flat (") + which + " the same)";
 }
 

@@ -68,10 +68,12 @@ TEST(DegenerateTest, AreaAgainstLongestEdge) {
     bool degenerate;
   } rows[] = {
       {"unit square", kSquare, false},
-      {"sliver 1e-5 high on an edge of 1: area 5e-6 > 1e-12", {{0, 0, 0}, {1, 0, 0}, {0, 1e-5, 0}},
+      {"sliver 1e-5 high on an edge of 1: area 5e-6 > 1e-12",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1e-5, 0}},
        false},
       {"sliver 1e-13 high: area 5e-14 <= 1e-12", {{0, 0, 0}, {1, 0, 0}, {0, 1e-13, 0}}, true},
-      {"tiny but well shaped (the limit is relative)", {{0, 0, 0}, {1e-9, 0, 0}, {0, 1e-9, 0}},
+      {"tiny but well shaped (the limit is relative)",
+       {{0, 0, 0}, {1e-9, 0, 0}, {0, 1e-9, 0}},
        false},
       {"collinear quad", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, true},
       {"all one point", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, true},
@@ -125,7 +127,9 @@ TEST(FaceStretchTest, RatioOfTheSingularValues) {
       // Shear (u += v): J = [1 1; 0 1], singular values (sqrt 5 +- 1) / 2, ratio (3 + sqrt 5) / 2.
       {"sheared", kSquare, {{1, 1}, {2, 1}, {1, 0}, {0, 0}}, (3 + std::sqrt(5.0)) / 2},
       // The second fan triangle (0, 2, 3) keeps its shape; the first is sheared as above.
-      {"worst triangle counts", kSquare, {{0, 1}, {0.5, 1}, {1, 0}, {0, 0}},
+      {"worst triangle counts",
+       kSquare,
+       {{0, 1}, {0.5, 1}, {1, 0}, {0, 0}},
        (3 + std::sqrt(5.0)) / 2},
       {"a triangle collapsed in uv", kSquare, {{0, 1}, {1, 1}, {2, 1}, {0, 0}}, inf},
       // The fan's first triangle is a sliver in space and left out; the second is the square's
@@ -134,8 +138,7 @@ TEST(FaceStretchTest, RatioOfTheSingularValues) {
        {{0, 0, 0}, {1, 0, 0}, {1, 1e-14, 0}, {0, 1, 0}},
        {{0, 1}, {5, 3}, {1, 1}, {0, 0}},
        1},
-      {"every triangle degenerate", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{0, 0}, {1, 0}, {0, 1}},
-       0},
+      {"every triangle degenerate", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{0, 0}, {1, 0}, {0, 1}}, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -160,12 +163,15 @@ TEST(ClassifyFaceTest, FlagsAndTheirOrder) {
       {"front projection of a front face", kSquare, kFrontUV, 0},
       {"uv wound the other way", kSquare, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, kFaceMirrored},
       {"exactly 2 to 1 is still fine", kSquare, {{0, 2}, {1, 2}, {1, 0}, {0, 0}}, 0},
-      {"just over 2 to 1", kSquare, {{0, 2.000001}, {1, 2.000001}, {1, 0}, {0, 0}},
-       kFaceStretched},
-      {"mirrored and stretched together", kSquare, {{0, 0}, {3, 0}, {3, 1}, {0, 1}},
+      {"just over 2 to 1", kSquare, {{0, 2.000001}, {1, 2.000001}, {1, 0}, {0, 0}}, kFaceStretched},
+      {"mirrored and stretched together",
+       kSquare,
+       {{0, 0}, {3, 0}, {3, 1}, {0, 1}},
        kFaceMirrored | kFaceStretched},
       {"edge-on: every uv on one line", kSquare, {{0, 0}, {1, 0}, {1, 0}, {0, 0}}, kFaceZeroArea},
-      {"all uv one point", kSquare, {{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}},
+      {"all uv one point",
+       kSquare,
+       {{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}},
        kFaceZeroArea},
       // |A_uv| = 5e-7 against 1e-6 * L^2 = 1e-6: zero-area, and nothing else although the map
       // squeezes it a million times.

@@ -80,7 +80,7 @@ class HandModel {
       for (const Point3& p : positions) calls_.back().second.push_back({p.x, p.y, p.z});
       for (std::size_t i = 0; i < positions.size(); ++i) {
         const Point3& p = positions[i];
-        const UV views[6] = {{p.x, -p.y},  {-p.x, -p.y}, {p.x, p.z},
+        const UV views[6] = {{p.x, -p.y}, {-p.x, -p.y}, {p.x, p.z},
                              {p.x, -p.z}, {p.z, -p.y},  {-p.z, -p.y}};
         out[i] = views[method];
       }
@@ -124,14 +124,14 @@ TEST(ProjectionReportTest, WorkedFacesGroupsAndBestMethods) {
   const std::uint32_t roof = hand.AddMaterial("Roof");
   const std::uint32_t wall = hand.AddMaterial("wall");
   const std::uint32_t bare = hand.AddMaterial("");
-  hand.AddFace(roof, kUpQuad);             // 0: edge-on to Front
-  hand.AddFace(wall, kFrontQuad);          // 1: fine
-  hand.AddFace(bare, kBackTriangle);       // 2: mirrored
+  hand.AddFace(roof, kUpQuad);        // 0: edge-on to Front
+  hand.AddFace(wall, kFrontQuad);     // 1: fine
+  hand.AddFace(bare, kBackTriangle);  // 2: mirrored
   // 3: its last vertex line is not rewritten (outside the section, say): not worked, but its
   // other two lines are, and a run scoped to "wall" takes them into its bounds.
   hand.AddFace(wall, {{5, 5, 0}, {6, 5, 0}, {5, 6, 0}}, true, {true, true, false});
-  hand.AddFace(roof, kFrontQuad, false);   // 4: out of the scope
-  hand.AddInvalidFace();                   // 5: an index out of range, say
+  hand.AddFace(roof, kFrontQuad, false);  // 4: out of the scope
+  hand.AddInvalidFace();                  // 5: an index out of range, say
   const ProjectionReport report = ComputeProjectionReport(hand.Inputs());
 
   ASSERT_EQ(report.faces.size(), 3u);
@@ -203,7 +203,7 @@ TEST(ProjectionReportTest, CleanShareAndAdvice) {
   const std::uint32_t m = hand.AddMaterial("crate");
   hand.AddFace(m, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});  // +z
   hand.AddFace(m, {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});  // -z
-  hand.AddFace(m, kUpQuad);                                         // +y
+  hand.AddFace(m, kUpQuad);                                       // +y
   hand.AddFace(m, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}});  // -y
   hand.AddFace(m, {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}});  // -x
   hand.AddFace(m, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}});  // +x
@@ -239,8 +239,7 @@ TEST(ProjectionReportTest, DegenerateFacesAndMissingUV) {
   const std::uint32_t m = hand.AddMaterial("");
   hand.AddFace(m, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}});  // a line in space
   const std::uint32_t f = hand.AddFace(m, kFrontQuad);
-  hand.model().vertices[hand.model().face_vertices[hand.model().faces[f].first + 2]].has_uv =
-      false;
+  hand.model().vertices[hand.model().face_vertices[hand.model().faces[f].first + 2]].has_uv = false;
   const ProjectionReport report = ComputeProjectionReport(hand.Inputs());
   ASSERT_EQ(report.faces.size(), 2u);
   EXPECT_EQ(report.faces[0].new_flags, kFaceDegenerate);

@@ -102,7 +102,7 @@ TEST(ReportScriptsTest, BoxUnderEachFixedMethod) {
     ASSERT_EQ(c.report.faces.size(), 6u);
     for (int side = 0; side < 6; ++side) {
       SCOPED_TRACE(kSides[side]);
-      const FaceFlags expected = side == method             ? 0
+      const FaceFlags expected = side == method              ? 0
                                  : side == kOpposite[method] ? kFaceMirrored
                                                              : kFaceZeroArea;
       EXPECT_EQ(NewFlagsAt(c, static_cast<std::uint32_t>(3 * side + 13)), expected);
@@ -142,12 +142,16 @@ std::string Roof(double h) {
          "texture roof\n"
          "vertex 0 0 2\n"
          "vertex 2 0 2\n"
-         "vertex 2 " + height + " 1\n"
-         "vertex 0 " + height + " 1\n"
+         "vertex 2 " +
+         height +
+         " 1\n"
+         "vertex 0 " +
+         height +
+         " 1\n"
          "vertex 2 0 0\n"
          "vertex 0 0 0\n"
-         "quad 1 2 3 4\n"   // line 9: facing +z and up
-         "quad 5 6 4 3\n"   // line 10: facing -z and up
+         "quad 1 2 3 4\n"  // line 9: facing +z and up
+         "quad 5 6 4 3\n"  // line 10: facing -z and up
          "clumpend\n";
 }
 
@@ -173,9 +177,9 @@ TEST(ReportScriptsTest, SteepAndShallowRoofsSeenFromTop) {
     EXPECT_EQ(roof.NeedsSeveralProjections(), row.clean_share < 0.7);
     if (row.flags != 0) {
       const WorkedFace& face = c.report.faces[0];
-      EXPECT_EQ(FaceProblemText(c.model, c.report, face, Method(kTop)),
-                "stretched uv " +
-                    std::string(row.h == 2.75 ? "2.9" : "2.1") + " to 1 (steep to Top)");
+      EXPECT_EQ(
+          FaceProblemText(c.model, c.report, face, Method(kTop)),
+          "stretched uv " + std::string(row.h == 2.75 ? "2.9" : "2.1") + " to 1 (steep to Top)");
     }
   }
 }
@@ -211,20 +215,20 @@ TEST(ReportScriptsTest, WorkedFacesAreTheFacesWhoseLinesAreRewritten) {
   const std::string script =
       "clumpbegin\n"
       "#texbegin walls\n"
-      "vertex 0 0 0\n"               // 1
-      "vertex 1 0 0\n"               // 2
-      "vertex 1 1 0\n"               // 3
-      "vertex 0 x 0\n"               // 4: cannot be read
-      "vertexext 0 1 0\n"            // 5: never rewritten
+      "vertex 0 0 0\n"     // 1
+      "vertex 1 0 0\n"     // 2
+      "vertex 1 1 0\n"     // 3
+      "vertex 0 x 0\n"     // 4: cannot be read
+      "vertexext 0 1 0\n"  // 5: never rewritten
       "#texend walls\n"
-      "vertex 0 1 0\n"               // 6: outside the section
-      "vertex 0 1 0\n"               // 7
+      "vertex 0 1 0\n"  // 6: outside the section
+      "vertex 0 1 0\n"  // 7
       "#point 5 5 5\n"
-      "triangle 1 2 3\n"             // line 12: worked
-      "triangle 1 3 4\n"             // line 13: a line that cannot be read
-      "triangle 1 3 5\n"             // line 14: a VertexExt line
-      "triangle 1 3 6\n"             // line 15: a line outside the section
-      "triangle 1 2 9\n"             // line 16: an index out of range
+      "triangle 1 2 3\n"  // line 12: worked
+      "triangle 1 3 4\n"  // line 13: a line that cannot be read
+      "triangle 1 3 5\n"  // line 14: a VertexExt line
+      "triangle 1 3 6\n"  // line 15: a line outside the section
+      "triangle 1 2 9\n"  // line 16: an index out of range
       "clumpend\n";
   MapParameters params;
   params.SectionName = "walls";
@@ -371,6 +375,64 @@ TEST(ReportScriptsTest, CorpusBestMethodSpoilsLeastWhenMappedAlone) {
     }
   }
   EXPECT_GT(groups_checked, 20u);
+}
+
+// Boxes in a grid of 90 by 100, every third one sheared in its horizontal plane and each drawn
+// out in depth 1 to 4 times, each in one of seven textures with one face of every box in "t0":
+// enough faces for the report to be shared between threads.
+std::string ManyBoxes(int boxes) {
+  std::string script = "clumpbegin\n";
+  static constexpr int kCorner[8][3] = {{-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1},
+                                        {-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}};
+  static constexpr int kQuads[6][4] = {{1, 2, 3, 4}, {6, 5, 8, 7}, {4, 3, 7, 8},
+                                       {5, 6, 2, 1}, {5, 1, 4, 8}, {2, 6, 7, 3}};
+  for (int b = 0; b < boxes; ++b) {
+    const double turn = b % 3 == 0 ? 0.3 : 0.0;
+    for (const auto& c : kCorner) {
+      const double x = 10 * (b % 90) + c[0] - turn * c[2];
+      const double z = 10 * (b / 90) + (c[2] + turn * c[0]) * (1 + b % 4);
+      script += "vertex " + std::to_string(x) + " " + std::to_string(c[1]) + " " +
+                std::to_string(z) + "\n";
+    }
+    for (int q = 0; q < 6; ++q) {
+      script += "texture t" + std::to_string((q == 5 ? b * 7 : b) % 7) + "\nquad";
+      for (const int k : kQuads[q]) script += " " + std::to_string(8 * b + k);
+      script += "\n";
+    }
+  }
+  return script + "clumpend\n";
+}
+
+TEST(ReportScriptsTest, ThreadsChangeNothing) {
+  const LineList lines = LineList::FromBytes(ManyBoxes(9000));
+  const Model model = ReadModel(lines);
+  ASSERT_EQ(model.faces.size(), 54000u);
+  const MapParameters params = Method(kTop);
+  const ProjectionReport automatic = BuildProjectionReport(lines, model, params);
+  for (const std::size_t threads : {1u, 3u}) {
+    SCOPED_TRACE(threads);
+    ReportInputs inputs = ReportInputsFor(lines, model, params);
+    inputs.threads = threads;
+    const ProjectionReport report = ComputeProjectionReport(std::move(inputs));
+    ASSERT_EQ(report.faces.size(), automatic.faces.size());
+    for (std::size_t i = 0; i < report.faces.size(); ++i) {
+      ASSERT_EQ(report.faces[i].face, automatic.faces[i].face);
+      ASSERT_EQ(report.faces[i].new_flags, automatic.faces[i].new_flags);
+      ASSERT_EQ(report.faces[i].current_flags, automatic.faces[i].current_flags);
+    }
+    EXPECT_EQ(report.new_counts, automatic.new_counts);
+    ASSERT_EQ(report.groups.size(), 7u);
+    for (std::size_t g = 0; g < report.groups.size(); ++g) {
+      EXPECT_EQ(report.groups[g].faces, automatic.groups[g].faces);
+      EXPECT_EQ(report.groups[g].spoiled_area, automatic.groups[g].spoiled_area);
+      EXPECT_EQ(report.groups[g].clean_share, automatic.groups[g].clean_share);
+    }
+  }
+  // Top sees the top faces fine, the bottom ones mirrored and the sides edge-on: the shear and
+  // the depth keep every side upright.
+  EXPECT_EQ(automatic.new_counts.fine, 9000u);
+  EXPECT_EQ(automatic.new_counts.mirrored, 9000u);
+  EXPECT_EQ(automatic.new_counts.zero_area, 36000u);
 }
 
 }  // namespace
