@@ -365,7 +365,7 @@ std::string LowerCase(std::string_view text) {
   return lower;
 }
 
-// TEMPORARY until the model's scope resolution lands.
+// The valid faces a scope takes (every valid face without one), every set field holding.
 std::vector<std::uint8_t> FacesInScope(const Model& model, const MapScope& scope) {
   std::vector<std::uint8_t> in(model.faces.size(), 0);
   for (std::size_t f = 0; f < model.faces.size(); ++f) in[f] = model.faces[f].valid ? 1 : 0;
