@@ -66,6 +66,7 @@ bench: deps
 	  -DVANTEXER_GUI=OFF -DVANTEXER_BENCH=ON
 	cmake --build $(BENCH_DIR)
 	$(BENCH_DIR)/bin/vantexer-bench
+	$(BENCH_DIR)/bin/vantexer-report-bench
 
 # The libFuzzer targets (clang, ASan+UBSan), each run for FUZZ_SECONDS; fails on any finding.
 fuzz: deps
