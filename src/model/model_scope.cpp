@@ -6,9 +6,6 @@
 
 namespace vantexer {
 
-namespace {
-
-// Which valid faces the scope takes.
 std::vector<bool> FacesInScope(const Model& model, const MapScope& scope) {
   const std::size_t faces = model.faces.size();
   std::vector<bool> in(faces, false);
@@ -75,6 +72,8 @@ std::vector<bool> FacesInScope(const Model& model, const MapScope& scope) {
   return in;
 }
 
+namespace {
+
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
@@ -113,9 +112,10 @@ ScopeSelection SelectScope(const Model& model, const MapScope& scope) {
 
 std::string SharedLinesWarning(const ScopeSelection& s) {
   if (s.shared_lines == 0) return {};
-  std::string text = std::to_string(s.shared_lines) +
-                     (s.shared_lines == 1 ? " vertex line in the scope is" : " vertex lines in the scope are") +
-                     " also used by faces outside it (line" + (s.shared_lines == 1 ? " " : "s ");
+  std::string text =
+      std::to_string(s.shared_lines) +
+      (s.shared_lines == 1 ? " vertex line in the scope is" : " vertex lines in the scope are") +
+      " also used by faces outside it (line" + (s.shared_lines == 1 ? " " : "s ");
   for (std::size_t i = 0; i < s.first_shared_lines.size(); ++i) {
     if (i > 0) text += ", ";
     text += std::to_string(std::uint64_t{s.first_shared_lines[i]} + 1);

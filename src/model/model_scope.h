@@ -32,6 +32,9 @@ struct ScopeSelection {
   static constexpr std::size_t kFirstSharedShown = 5;
 };
 
+// The valid faces `scope` takes (see SelectScope), one entry per Model::faces entry.
+std::vector<bool> FacesInScope(const Model& model, const MapScope& scope);
+
 // The faces a scope takes, all its set fields holding at once: drawn with the texture (compared
 // without case; the empty name: untextured), carrying the face tag, in a clump with the clump
 // tag (its own faces and the faces of the protos it instances, through instances inside them,

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "mapping/mapping_method.h"
+#include "model/model_scope.h"
 
 namespace vantexer {
 
@@ -351,62 +352,6 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
   return report;
 }
 
-}  // namespace vantexer
-
-namespace vantexer {
-
-namespace {
-
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-// The valid faces a scope takes (every valid face without one), every set field holding.
-std::vector<std::uint8_t> FacesInScope(const Model& model, const MapScope& scope) {
-  std::vector<std::uint8_t> in(model.faces.size(), 0);
-  for (std::size_t f = 0; f < model.faces.size(); ++f) in[f] = model.faces[f].valid ? 1 : 0;
-  if (scope.empty()) return in;
-  if (scope.texture) {
-    std::vector<std::uint8_t> textured(model.faces.size(), 0);
-    const std::string wanted = LowerCase(*scope.texture);
-    ForEachFaceMaterial(model, [&](std::uint32_t f, std::uint32_t m) {
-      if (LowerCase(model.materials[m].texture) == wanted) textured[f] = 1;
-    });
-    for (std::size_t f = 0; f < in.size(); ++f) in[f] &= textured[f];
-  }
-  for (std::size_t f = 0; f < in.size(); ++f) {
-    const ModelFace& face = model.faces[f];
-    if (scope.face_tag && face.tag != *scope.face_tag) in[f] = 0;
-    if (scope.proto) {
-      const std::uint32_t p = model.scopes[face.scope].proto;
-      if (p == kNoIndex || LowerCase(model.protos[p].name) != LowerCase(*scope.proto)) in[f] = 0;
-    }
-    if (scope.clump_tag) {
-      const ModelScope& s = model.scopes[face.scope];
-      if (!(s.tagged && s.tag == *scope.clump_tag)) in[f] = 0;
-    }
-  }
-  return in;
-}
-
-LineSelection SelectLines(const Model& model, const MapScope& scope) {
-  const std::vector<std::uint8_t> in = FacesInScope(model, scope);
-  LineSelection selection(model.line_count, 0);
-  for (std::size_t f = 0; f < in.size(); ++f) {
-    if (!in[f]) continue;
-    for (const std::uint32_t v : model.FaceVertices(model.faces[f])) {
-      selection[model.vertices[v].line] = 1;
-    }
-  }
-  return selection;
-}
-
-}  // namespace
-
 void ProjectWithFixedMethod(const MapParameters& params, int method,
                             std::span<const Point3> positions, std::span<UV> out) {
   MapParameters fixed = params;
@@ -433,9 +378,15 @@ ReportInputs ReportInputsFor(const LineList& lines, const Model& model, const Ma
   inputs.written.uv.assign(vertex_count, UV{});
   inputs.written.written.assign(vertex_count, 0);
 
-  inputs.in_scope = FacesInScope(model, params.scope);
   std::optional<LineSelection> selection;
-  if (!params.scope.empty()) selection = SelectLines(model, params.scope);
+  inputs.in_scope.resize(model.faces.size());
+  if (params.scope.empty()) {
+    for (std::size_t f = 0; f < model.faces.size(); ++f) inputs.in_scope[f] = model.faces[f].valid;
+  } else {
+    const std::vector<bool> in = FacesInScope(model, params.scope);
+    for (std::size_t f = 0; f < model.faces.size(); ++f) inputs.in_scope[f] = in[f];
+    selection = SelectScope(model, params.scope).lines;
+  }
 
   const Rotation rotation = MakeRotation(params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg);
   WorkedLines worked = FindWorkedLines(lines, params, rotation.Matrix,
