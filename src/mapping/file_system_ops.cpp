@@ -48,6 +48,52 @@ bool FileSystemOps::ReadFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
+namespace {
+
+FileIdentity IdentityOf(const struct stat& st) {
+  FileIdentity id;
+  id.size = static_cast<std::uint64_t>(st.st_size);
+  id.device = static_cast<std::uint64_t>(st.st_dev);
+  id.inode = static_cast<std::uint64_t>(st.st_ino);
+  id.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  id.changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+  return id;
+}
+
+}  // namespace
+
+int FileSystemOps::OpenForReading(const std::string& path, FileIdentity& identity) {
+  // Non-blocking, so that a pipe with no writer is refused instead of waited for.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  identity = IdentityOf(st);
+  // The file is read from start to end (twice by a rewrite): the system may read ahead further.
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return fd;
+}
+
+long FileSystemOps::ReadAt(int file, std::uint64_t offset, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::pread(file, buffer, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    return static_cast<long>(n);
+  }
+}
+
+bool FileSystemOps::Identify(int file, FileIdentity& identity) {
+  struct stat st {};
+  if (::fstat(file, &st) != 0) return false;
+  identity = IdentityOf(st);
+  return true;
+}
+
+void FileSystemOps::Close(int file) { ::close(file); }
+
 std::string FileSystemOps::ResolveLinks(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_symlink(path, ec)) return path;

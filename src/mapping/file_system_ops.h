@@ -1,6 +1,8 @@
 #ifndef VANTEXER_MAPPING_FILE_SYSTEM_OPS_H_
 #define VANTEXER_MAPPING_FILE_SYSTEM_OPS_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,15 @@ struct FileAttributes {
   unsigned mode = 0;  // permission bits
   unsigned owner = 0;
   unsigned group = 0;
+};
+
+// What tells whether a file was changed between two looks at it.
+struct FileIdentity {
+  std::uint64_t size = 0;
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t modified_ns = 0, changed_ns = 0;  // content and status change times
+
+  bool operator==(const FileIdentity&) const = default;
 };
 
 // The disk operations behind reading and rewriting model scripts, one call per step, so that a
@@ -26,6 +37,17 @@ class FileSystemOps {
   // Reads the whole regular file at `path` into `bytes`. False if it cannot be opened or read,
   // or is not a regular file (a folder, a pipe, a device).
   virtual bool ReadFile(const std::string& path, std::string& bytes);
+  // Opens the regular file at `path` for reading; -1 if it cannot be opened or is not a regular
+  // file. `identity` receives the file's size and what changes when it is written.
+  virtual int OpenForReading(const std::string& path, FileIdentity& identity);
+  // Reads up to `size` bytes at `offset` of a file opened for reading: how many were read (0 at
+  // the end of the file), or -1 on failure. Several threads may read the same file at once.
+  virtual long ReadAt(int file, std::uint64_t offset, char* buffer, std::size_t size);
+  // The identity of an open file now; false on failure.
+  virtual bool Identify(int file, FileIdentity& identity);
+  // Closes a file opened for reading.
+  virtual void Close(int file);
+
   // The file that `path` leads to through symbolic links (`path` itself when it is none, or
   // when the links cannot be followed).
   virtual std::string ResolveLinks(const std::string& path);
