@@ -8,7 +8,9 @@
 //
 // EndToEnd runs each rewrite (load, map, backup, save) in a fresh process, as the command line
 // does, and reports that process's peak memory against the file size; ReadEndToEnd does the same
-// for loading the lines and reading the model.
+// for loading the lines and reading the model. CopySync beside them is `cp` of the same file
+// followed by `sync` of the copy: the same bytes read and made durable, the floor that a rewrite
+// is measured against (times_cp_sync).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -22,7 +24,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "mapping/kvVantex.h"
 #include "mapping/model_file.h"
@@ -136,13 +141,50 @@ void BM_SaveLines(benchmark::State& state) {
   fs::remove(path);
 }
 
+// Runs a program found on the PATH and waits for it; false unless it exits with status 0.
+bool RunProgram(std::initializer_list<const char*> args) {
+  std::vector<char*> argv;
+  for (const char* arg : args) argv.push_back(const_cast<char*>(arg));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The fastest `cp` + `sync` of the model seen so far in this run, in seconds.
+double g_copy_sync_seconds = 0;
+
+void BM_CopySync(benchmark::State& state) {
+  const std::string copy = (g_folder / "copy.rwx").string();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!RunProgram({"cp", g_model.c_str(), copy.c_str()}) ||
+        !RunProgram({"sync", copy.c_str()})) {
+      state.SkipWithError("cp or sync failed");
+      break;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    if (g_copy_sync_seconds == 0 || seconds < g_copy_sync_seconds) g_copy_sync_seconds = seconds;
+    state.PauseTiming();
+    fs::remove(copy);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
+  state.counters["file_MB"] = Megabytes(static_cast<double>(g_model_bytes));
+}
+
 struct ChildUsage {
   std::size_t peak_bytes = 0;
   double cpu_seconds = 0;  // user and system time
 };
 
-// One rewrite (or read, with `flag` "--read-child=") in a child process.
-ChildUsage RunChild(const fs::path& model, const std::string& flag = "--rewrite-child=") {
+// One rewrite (or read) in a child process: `flag` is "--rewrite-child=ROAD:" with ROAD "lines"
+// or "stream", or "--read-child=".
+ChildUsage RunChild(const fs::path& model, const std::string& flag) {
   const std::string arg = flag + model.string();
   char* const argv[] = {g_self.data(), const_cast<char*>(arg.c_str()), nullptr};
   pid_t pid = 0;
@@ -166,32 +208,51 @@ ChildUsage RunChild(const fs::path& model, const std::string& flag = "--rewrite-
 }
 
 // Wall time is what a user waits for; the child's processor time shows what the rewrite costs
-// when the machine is shared with other work.
+// when the machine is shared with other work. Each run works on a fresh copy of the model that
+// is already on the disk, so that a rewrite flushes only its own writes.
 void EndToEnd(benchmark::State& state, const std::string& flag) {
+  const fs::path work = g_folder / "work.rwx";
   std::size_t peak = 0;
   double cpu = 0;
+  double wall = 0;
   for (auto _ : state) {
-    const ChildUsage usage = RunChild(g_model, flag);
+    fs::copy_file(g_model, work, fs::copy_options::overwrite_existing);
+    RunProgram({"sync", work.c_str()});
+    const auto start = std::chrono::steady_clock::now();
+    const ChildUsage usage = RunChild(work, flag);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    wall += seconds;
     peak = std::max(peak, usage.peak_bytes);
     cpu += usage.cpu_seconds;
   }
+  const double runs = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
   state.counters["file_MB"] = Megabytes(static_cast<double>(g_model_bytes));
-  state.counters["cpu_MB_per_s"] =
-      Megabytes(static_cast<double>(g_model_bytes)) * static_cast<double>(state.iterations()) / cpu;
+  state.counters["cpu_MB_per_s"] = Megabytes(static_cast<double>(g_model_bytes)) * runs / cpu;
   state.counters["peak_MB"] = Megabytes(static_cast<double>(peak));
   state.counters["peak_per_file"] = static_cast<double>(peak) / static_cast<double>(g_model_bytes);
+  if (g_copy_sync_seconds > 0 && flag.starts_with("--rewrite")) {
+    state.counters["times_cp_sync"] = wall / runs / g_copy_sync_seconds;
+  }
+  fs::remove(work);
+  fs::remove(g_folder / "work.bak");
 }
 
-void BM_EndToEnd(benchmark::State& state) { EndToEnd(state, "--rewrite-child="); }
 void BM_ReadEndToEnd(benchmark::State& state) { EndToEnd(state, "--read-child="); }
 
 BENCHMARK(BM_LoadLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MapUV)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveLines)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_EndToEnd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ReadEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// cp + sync first: the rewrites are measured against it.
+BENCHMARK(BM_CopySync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK_CAPTURE(EndToEnd, lines, std::string("--rewrite-child=lines:"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+BENCHMARK(BM_ReadEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 }  // namespace vantexer
@@ -199,14 +260,19 @@ BENCHMARK(BM_ReadEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 int main(int argc, char** argv) {
   using namespace vantexer;
   if (argc == 2 && std::strncmp(argv[1], "--rewrite-child=", 16) == 0) {
-    TkvVantexer mapper;
-    LineList in, out;
+    // The command line's rewrite: every line keeps its break.
+    const std::string_view arg = argv[1] + 16;
+    const std::string_view road = arg.substr(0, arg.find(':'));
+    const std::string path(arg.substr(road.size() + 1));
     MapParameters params;
     params.AxisX = 1;
     params.AxisY = 2;
     params.AxisZ = 3;
     params.AngleDeg = 33;
-    RewriteModelScript(argv[1] + 16, mapper, in, out, params);
+    const RewriteRules rules{LineEndRule::kKeep, BackupRule::kReplace};
+    TkvVantexer mapper;
+    LineList in, out;
+    RewriteModelScript(path, mapper, in, out, params, rules);
     return 0;
   }
   if (argc == 2 && std::strncmp(argv[1], "--read-child=", 13) == 0) {
