@@ -9,43 +9,8 @@
 
 #include "mapping/line_text.h"
 #include "mapping/model_line.h"
-#include "mapping/number_text_internal.h"
 
 namespace vantexer {
-
-namespace {
-
-// Reads the three fields; on failure returns the text of the first field that is not a number.
-bool ReadPoint(const std::string_view (&fields)[3], Point3& p, std::string_view& bad_field) {
-  double* const out[3] = {&p.x, &p.y, &p.z};
-  for (int i = 0; i < 3; ++i) {
-    const auto value = TryParseNumber(fields[i]);
-    if (!value) {
-      bad_field = fields[i];
-      return false;
-    }
-    *out[i] = *value;
-  }
-  return true;
-}
-
-// The raw-clean pieces: cleaning has nothing left to do but turn tabs into spaces.
-void AppendTabsAsSpaces(std::string& out, std::string_view text) {
-  for (;;) {
-    const std::size_t tab = text.find('\t');
-    out.append(text.substr(0, tab));
-    if (tab == std::string_view::npos) return;
-    out += ' ';
-    text.remove_prefix(tab + 1);
-  }
-}
-
-void AppendNumber(std::string& out, double value) {
-  char buffer[internal::kFormatUVMaxLength];
-  out.append(buffer, internal::FormatUVInto(value, buffer));
-}
-
-}  // namespace
 
 void TkvVantexer::Reset() {
   for (int r = 0; r < 4; ++r) {
@@ -103,8 +68,8 @@ WorkedLines FindWorkedLines(const LineList& lines, const MapParameters& params,
   // A selection names vertex lines only: point lines are not face vertices.
   const bool accept_point = params.AcceptPoint && selected_lines == nullptr;
   const std::string_view section = Trim(params.SectionName);
-  const bool use_section = !section.empty();
-  bool in_section = !use_section;
+  const internal::WorkRules rules{accept_point, !delete_uv, section};
+  internal::WorkedRegion region(!section.empty());
 
   const std::size_t count = lines.size();
   WorkedLines worked;
@@ -121,66 +86,27 @@ WorkedLines FindWorkedLines(const LineList& lines, const MapParameters& params,
   std::vector<std::uint32_t>& coordinate_ends = worked.coordinate_ends;
   if (!delete_uv) coordinate_ends.reserve(count);
 
-  auto report = [&](std::string_view field, std::size_t index) {
-    ++worked.unreadable_lines;
-    if (on_message) on_message(NumberFormatMessage(field), index);
-  };
-
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view line = lines[i];
-    const internal::LineHead head = internal::ReadLineHead(line, scratch);
-    if (use_section) {
-      if (in_section) {
-        if (head.kind == internal::LineKind::kSectionEnd) {
-          in_section = false;
-          continue;
-        }
-      } else {
-        if (head.kind == internal::LineKind::kSectionBegin) {
-          std::string_view words[3];
-          internal::FirstWords(head.rest, scratch, words);
-          in_section = EqualsIgnoreCase(words[0], section);
-        }
-        continue;
-      }
-    }
-    const bool vertex = head.kind == internal::LineKind::kVertex;
-    if (!vertex && !(head.kind == internal::LineKind::kPoint && accept_point)) continue;
+    const internal::LineReading r = internal::ReadWorkLine(lines[i], scratch, rules);
+    if (!region.Takes(r.kind, r.opens_section) || !r.workable) continue;
     if (selected_lines != nullptr && (i >= selected_lines->size() || (*selected_lines)[i] == 0)) {
       continue;
     }
-
-    // A keyword broken by a dropped byte reads as a keyword here, but the rewrite takes the raw
-    // bytes after the indentation as the keyword and would read part of it as the first number.
-    // Such a line is reported and copied like any other unreadable line, so that it can never
-    // end a run.
-    if (!head.keyword_intact) {
-      report(internal::BrokenKeywordField(line), i);
+    if (!r.readable) {
+      ++worked.unreadable_lines;
+      if (on_message) on_message(NumberFormatMessage(r.bad_field), i);
       continue;
     }
     if (!delete_uv) {
-      // The fields come from the whole rest, comment included: a "#" glued to the third number
-      // makes that field unreadable.
-      std::string_view fields[3];
-      std::size_t end = 0;
-      std::string_view read_from;
-      internal::FirstWords(head.rest, scratch, fields, &end, &read_from);
-      Point3 p;
-      std::string_view bad_field;
-      if (!ReadPoint(fields, p, bad_field)) {
-        report(bad_field, i);
-        continue;
-      }
-      const PlanePoint r = TurnToPlane(matrix, p);
-      worked.bounds.IncludePoint(r.x, r.y);
-      turned.push_back({r.x, r.y});
-      const std::size_t line_end = static_cast<std::size_t>(read_from.data() - line.data()) + end;
-      const bool raw = !head.cleaned && read_from.data() == head.rest.data();
-      coordinate_ends.push_back(raw && vertex && line_end < kUnknownEnd
-                                    ? static_cast<std::uint32_t>(line_end)
+      const PlanePoint p = TurnToPlane(matrix, r.position);
+      worked.bounds.IncludePoint(p.x, p.y);
+      turned.push_back({p.x, p.y});
+      coordinate_ends.push_back(r.coordinates_end < kUnknownEnd
+                                    ? static_cast<std::uint32_t>(r.coordinates_end)
                                     : kUnknownEnd);
     }
-    worked.marks[i] = vertex ? WorkedLines::kVertex : WorkedLines::kPoint;
+    worked.marks[i] =
+        r.kind == internal::LineKind::kVertex ? WorkedLines::kVertex : WorkedLines::kPoint;
     ++worked.worked;
   }
   return worked;
@@ -230,47 +156,19 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, const MapPa
     const bool vertex = marks[i] == WorkedLines::kVertex;
     std::size_t known_end = std::string_view::npos;
     if (!delete_uv && *next_end++ != kUnknownEnd) known_end = next_end[-1];
-    const internal::RewritePieces pieces = vertex
-                                               ? internal::SplitVertexLine(line, scratch, known_end)
-                                               : internal::SplitPointLine(line, scratch);
-    UV uv;
+    const internal::RewritePieces pieces =
+        internal::SplitWorkedLine(line, vertex, scratch, known_end);
+    const UV* uv = nullptr;
     if (delete_uv) {
       Point3 p;
       std::string_view bad_field;
       // The first pass has not read the numbers in delete mode.
-      if (!ReadPoint(pieces.fields, p, bad_field)) throw MapLineError(bad_field, i);
+      if (!internal::ReadFields(pieces.fields, p, bad_field)) throw MapLineError(bad_field, i);
     } else {
-      uv = *next_uv++;
+      uv = next_uv++;
     }
-    OutLines.AddBuilt([&](std::string& out) {
-      out += pieces.prefix;
-      if (pieces.spaced_fields) {
-        for (const auto field : pieces.fields) {
-          out += ' ';
-          out += field;
-        }
-      } else {
-        AppendTabsAsSpaces(out, pieces.coordinates);
-      }
-      if (!delete_uv) {
-        out += " uv ";
-        AppendNumber(out, uv.u);
-        out += ' ';
-        AppendNumber(out, uv.v);
-      }
-      if (!pieces.prelight.empty()) {
-        out += ' ';
-        AppendTabsAsSpaces(out, pieces.prelight);
-      }
-      if (!pieces.comment.empty()) {
-        out += " #";
-        if (vertex) {
-          out += pieces.comment;
-        } else {
-          AppendTabsAsSpaces(out, pieces.comment);
-        }
-      }
-    });
+    OutLines.AddBuilt(
+        [&](std::string& out) { internal::AppendRewrittenLine(out, pieces, vertex, uv); });
     ++(vertex ? summary_.vertex_lines : summary_.point_lines);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "mapping/line_text.h"
 #include "mapping/number_text.h"
+#include "mapping/number_text_internal.h"
 
 namespace vantexer::internal {
 
@@ -220,6 +221,119 @@ RewritePieces SplitPointLine(std::string_view line, std::string& scratch) {
     pieces.comment = rest.substr(hash + 1);
   }
   return pieces;
+}
+
+bool ReadFields(const std::string_view (&fields)[3], Point3& position,
+                std::string_view& bad_field) {
+  double* const out[3] = {&position.x, &position.y, &position.z};
+  for (int i = 0; i < 3; ++i) {
+    const auto value = TryParseNumber(fields[i]);
+    if (!value) {
+      bad_field = fields[i];
+      return false;
+    }
+    *out[i] = *value;
+  }
+  return true;
+}
+
+LineReading ReadWorkLine(std::string_view line, std::string& scratch, const WorkRules& rules) {
+  LineReading reading;
+  const LineHead head = ReadLineHead(line, scratch);
+  reading.kind = head.kind;
+  if (head.kind == LineKind::kSectionBegin) {
+    if (!rules.section.empty()) {
+      std::string_view words[3];
+      FirstWords(head.rest, scratch, words);
+      reading.opens_section = EqualsIgnoreCase(words[0], rules.section);
+    }
+    return reading;
+  }
+  const bool vertex = head.kind == LineKind::kVertex;
+  reading.workable = vertex || (head.kind == LineKind::kPoint && rules.accept_point);
+  if (!reading.workable) return reading;
+
+  // A keyword broken by a dropped byte reads as a keyword here, but the rewrite takes the raw
+  // bytes after the indentation as the keyword and would read part of it as the first number.
+  // Such a line is reported and copied like any other unreadable line, so that it can never
+  // end a run.
+  if (!head.keyword_intact) {
+    scratch = BrokenKeywordField(line);
+    reading.bad_field = scratch;
+    return reading;
+  }
+  if (!rules.read_numbers) {
+    reading.readable = true;
+    return reading;
+  }
+  // The fields come from the whole rest, comment included: a "#" glued to the third number
+  // makes that field unreadable.
+  std::string_view fields[3];
+  std::size_t end = 0;
+  std::string_view read_from;
+  FirstWords(head.rest, scratch, fields, &end, &read_from);
+  if (!ReadFields(fields, reading.position, reading.bad_field)) return reading;
+  reading.readable = true;
+  const bool raw = !head.cleaned && read_from.data() == head.rest.data();
+  if (raw && vertex) {
+    reading.coordinates_end = static_cast<std::size_t>(read_from.data() - line.data()) + end;
+  }
+  return reading;
+}
+
+RewritePieces SplitWorkedLine(std::string_view line, bool vertex, std::string& scratch,
+                              std::size_t coordinates_end) {
+  return vertex ? SplitVertexLine(line, scratch, coordinates_end) : SplitPointLine(line, scratch);
+}
+
+namespace {
+
+// The raw-clean pieces: cleaning has nothing left to do but turn tabs into spaces.
+void AppendTabsAsSpaces(std::string& out, std::string_view text) {
+  for (;;) {
+    const std::size_t tab = text.find('\t');
+    out.append(text.substr(0, tab));
+    if (tab == std::string_view::npos) return;
+    out += ' ';
+    text.remove_prefix(tab + 1);
+  }
+}
+
+void AppendNumber(std::string& out, double value) {
+  char buffer[kFormatUVMaxLength];
+  out.append(buffer, FormatUVInto(value, buffer));
+}
+
+}  // namespace
+
+void AppendRewrittenLine(std::string& out, const RewritePieces& pieces, bool vertex, const UV* uv) {
+  out += pieces.prefix;
+  if (pieces.spaced_fields) {
+    for (const auto field : pieces.fields) {
+      out += ' ';
+      out += field;
+    }
+  } else {
+    AppendTabsAsSpaces(out, pieces.coordinates);
+  }
+  if (uv) {
+    out += " uv ";
+    AppendNumber(out, uv->u);
+    out += ' ';
+    AppendNumber(out, uv->v);
+  }
+  if (!pieces.prelight.empty()) {
+    out += ' ';
+    AppendTabsAsSpaces(out, pieces.prelight);
+  }
+  if (!pieces.comment.empty()) {
+    out += " #";
+    if (vertex) {
+      out += pieces.comment;
+    } else {
+      AppendTabsAsSpaces(out, pieces.comment);
+    }
+  }
 }
 
 }  // namespace vantexer::internal

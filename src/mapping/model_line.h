@@ -1,8 +1,11 @@
 #ifndef VANTEXER_MAPPING_MODEL_LINE_H_
 #define VANTEXER_MAPPING_MODEL_LINE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "mapping/projection.h"
 
 namespace vantexer::internal {
 
@@ -61,6 +64,75 @@ RewritePieces SplitVertexLine(std::string_view line, std::string& scratch,
                               std::size_t coordinates_end = std::string_view::npos);
 // The pieces of a point line. The line must hold "#p" or "#P" followed by four more bytes.
 RewritePieces SplitPointLine(std::string_view line, std::string& scratch);
+
+// The per-line rules of a mapping run, which every way of running one (the line lists, the
+// streamed file) calls, so that all give the same lines.
+
+// What a run asks of its lines.
+struct WorkRules {
+  bool accept_point = false;  // point lines are worked like vertex lines
+  bool read_numbers = true;   // false in delete mode, whose first pass does not read them
+  std::string_view section;   // the trimmed section name; empty for the whole script
+};
+
+// What the first pass of a run learns from one line.
+struct LineReading {
+  LineKind kind = LineKind::kOther;
+  // A section begin marker whose first word is the run's section name.
+  bool opens_section = false;
+  // A vertex line, or a point line of a run that accepts them: worked when in the region.
+  bool workable = false;
+  // For a workable line: true when its numbers were read (or are not read, in delete mode);
+  // else `bad_field` holds the text its message names.
+  bool readable = false;
+  Point3 position;
+  // Into the line or the scratch string.
+  std::string_view bad_field;
+  // For a readable vertex line: where its coordinates end in the raw line, when they could be
+  // read there without cleaning (for SplitVertexLine); npos otherwise.
+  std::size_t coordinates_end = std::string_view::npos;
+};
+
+LineReading ReadWorkLine(std::string_view line, std::string& scratch, const WorkRules& rules);
+
+// The worked region of a run over the lines in order: the whole script, or with a section name
+// the lines inside the sections of that name (the markers themselves outside).
+class WorkedRegion {
+ public:
+  explicit WorkedRegion(bool use_section) : use_section_(use_section), inside_(!use_section) {}
+  // A region that starts in the middle of a script, inside a section or not.
+  WorkedRegion(bool use_section, bool inside) : use_section_(use_section), inside_(inside) {}
+
+  // True iff the line lies in the region; a marker line moves the region for the lines after it.
+  // Call it for every line, in order.
+  bool Takes(LineKind kind, bool opens_section) {
+    if (!use_section_) return true;
+    if (inside_) {
+      if (kind != LineKind::kSectionEnd) return true;
+      inside_ = false;
+    } else if (kind == LineKind::kSectionBegin) {
+      inside_ = opens_section;
+    }
+    return false;
+  }
+  bool Inside() const { return inside_; }
+
+ private:
+  bool use_section_;
+  bool inside_;
+};
+
+// The pieces of a worked line (SplitVertexLine or SplitPointLine).
+RewritePieces SplitWorkedLine(std::string_view line, bool vertex, std::string& scratch,
+                              std::size_t coordinates_end);
+
+// Reads the three fields; on failure `bad_field` receives the text of the first field that is
+// not a number.
+bool ReadFields(const std::string_view (&fields)[3], Point3& position, std::string_view& bad_field);
+
+// Appends the rewritten line: prefix, coordinates, the uv pair (none when `uv` is null, in
+// delete mode), prelight and comment.
+void AppendRewrittenLine(std::string& out, const RewritePieces& pieces, bool vertex, const UV* uv);
 
 }  // namespace vantexer::internal
 
