@@ -49,15 +49,23 @@ int CreateTemporaryBeside(FileSystemOps& fs, const std::string& target, bool pri
   return -1;
 }
 
-// Writes `lines` to a new temporary file beside `target`; returns its path. On failure the
-// temporary file is gone and FileError names `reported_path`.
-std::string WriteTemporary(FileSystemOps& fs, const std::string& target, const LineList& lines,
-                           const LineEnds& ends, const FileAttributes* attributes,
+// Writes the content to a new temporary file beside `target`; returns its path. On failure (an
+// exception from `write_content` included) the temporary file is gone; FileError names
+// `reported_path`.
+std::string WriteTemporary(FileSystemOps& fs, const std::string& target,
+                           const ContentWriter& write_content, const FileAttributes* attributes,
                            const std::string& reported_path) {
   std::string temp_path;
   const int file = CreateTemporaryBeside(fs, target, attributes != nullptr, temp_path);
   if (file < 0) throw FileError("Cannot create file " + reported_path);
-  bool written = WriteLines(fs, file, lines, ends);
+  bool written = false;
+  try {
+    written = write_content(fs, file);
+  } catch (...) {
+    fs.Abandon(file);
+    fs.Remove(temp_path);
+    throw;
+  }
   if (written) {
     written = fs.Finish(file, attributes);
   } else {
@@ -118,8 +126,8 @@ bool WriteLines(FileSystemOps& fs, int file, const LineList& lines, const LineEn
   return chunk.empty() || fs.Write(file, chunk);
 }
 
-void SaveLines(const std::string& path, const LineList& lines, const LineEnds& ends,
-               FileSystemOps& fs) {
+void SaveContent(const std::string& path, const ContentWriter& write_content,
+                 FileSystemOps& fs) {
   const std::string target = fs.ResolveLinks(path);
   bool regular = false;
   const bool exists = fs.Exists(target, &regular);
@@ -127,7 +135,13 @@ void SaveLines(const std::string& path, const LineList& lines, const LineEnds& e
     // A device or a pipe cannot be replaced by renaming; it takes the lines as they come.
     const int file = fs.OpenExisting(target);
     if (file < 0) throw FileError("Cannot create file " + path);
-    const bool written = WriteLines(fs, file, lines, ends);
+    bool written = false;
+    try {
+      written = write_content(fs, file);
+    } catch (...) {
+      fs.Abandon(file);
+      throw;
+    }
     if (!written) fs.Abandon(file);
     if (!written || !fs.Finish(file, nullptr)) throw FileError("Cannot create file " + path);
     return;
@@ -135,8 +149,48 @@ void SaveLines(const std::string& path, const LineList& lines, const LineEnds& e
   FileAttributes attributes;
   const bool keep_attributes = exists && fs.GetAttributes(target, attributes);
   const std::string temp_path =
-      WriteTemporary(fs, target, lines, ends, keep_attributes ? &attributes : nullptr, path);
+      WriteTemporary(fs, target, write_content, keep_attributes ? &attributes : nullptr, path);
   if (!fs.Rename(temp_path, target)) {
+    fs.Remove(temp_path);
+    throw FileError("Cannot create file " + path);
+  }
+  fs.SyncFolder(FolderOf(target));
+}
+
+void SaveLines(const std::string& path, const LineList& lines, const LineEnds& ends,
+               FileSystemOps& fs) {
+  SaveContent(
+      path, [&](FileSystemOps& ops, int file) { return WriteLines(ops, file, lines, ends); }, fs);
+}
+
+void ReplaceModelScript(const std::string& path, const RewriteRules& rules,
+                        const ContentWriter& write_content, FileSystemOps& fs) {
+  // The file a link leads to is the one rewritten, and its backup goes beside it: renaming
+  // it into the link's folder could cross file systems, and the link keeps pointing at the
+  // rewritten model.
+  const std::string target = fs.ResolveLinks(path);
+  const std::string backup = BackupName(target);
+  const bool make_backup = rules.backup == BackupRule::kReplace ||
+                           (rules.backup == BackupRule::kKeep && !fs.Exists(backup));
+  if (make_backup && backup == target) {
+    // Removing the old backup would remove the model itself.
+    throw FileError("Cannot create file " + backup);
+  }
+  FileAttributes attributes;
+  if (!fs.GetAttributes(target, attributes)) throw FileError("Cannot open file " + path);
+
+  const std::string temp_path = WriteTemporary(fs, target, write_content, &attributes, path);
+  if (make_backup) {
+    if (fs.Exists(backup)) fs.Remove(backup);
+    if (!fs.Rename(target, backup)) {
+      // Without its backup the old model would be lost by the next step: keep it as it is.
+      fs.Remove(temp_path);
+      throw FileError("Cannot create file " + backup);
+    }
+  }
+  if (!fs.Rename(temp_path, target)) {
+    // Put the old model back under its name; if even that fails it is complete as the backup.
+    if (make_backup) fs.Rename(backup, target);
     fs.Remove(temp_path);
     throw FileError("Cannot create file " + path);
   }
@@ -155,37 +209,10 @@ void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& 
     mapper.MapUV(in_lines, out_lines, params, on_message);
   }
 
-  // The file a link leads to is the one rewritten, and its backup goes beside it: renaming
-  // it into the link's folder could cross file systems, and the link keeps pointing at the
-  // rewritten model.
-  const std::string target = fs.ResolveLinks(path);
-  const std::string backup = BackupName(target);
-  const bool make_backup = rules.backup == BackupRule::kReplace ||
-                           (rules.backup == BackupRule::kKeep && !fs.Exists(backup));
-  if (make_backup && backup == target) {
-    // Removing the old backup would remove the model itself.
-    throw FileError("Cannot create file " + backup);
-  }
-  FileAttributes attributes;
-  if (!fs.GetAttributes(target, attributes)) throw FileError("Cannot open file " + path);
-
-  const std::string temp_path = WriteTemporary(
-      fs, target, out_lines, LineEndsFor(rules.line_ends, in_lines), &attributes, path);
-  if (make_backup) {
-    if (fs.Exists(backup)) fs.Remove(backup);
-    if (!fs.Rename(target, backup)) {
-      // Without its backup the old model would be lost by the next step: keep it as it is.
-      fs.Remove(temp_path);
-      throw FileError("Cannot create file " + backup);
-    }
-  }
-  if (!fs.Rename(temp_path, target)) {
-    // Put the old model back under its name; if even that fails it is complete as the backup.
-    if (make_backup) fs.Rename(backup, target);
-    fs.Remove(temp_path);
-    throw FileError("Cannot create file " + path);
-  }
-  fs.SyncFolder(FolderOf(target));
+  const LineEnds ends = LineEndsFor(rules.line_ends, in_lines);
+  ReplaceModelScript(
+      path, rules,
+      [&](FileSystemOps& ops, int file) { return WriteLines(ops, file, out_lines, ends); }, fs);
   in_lines.Clear();
   out_lines.Clear();
 }

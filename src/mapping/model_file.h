@@ -45,10 +45,18 @@ std::string BackupName(const std::string& path);
 // "Cannot open file <path>" when the file cannot be read or is no regular file.
 LineList LoadLines(const std::string& path, FileSystemOps& fs = FileSystemOps::Real());
 
-// Writes every line followed by its break in `ends` (by default CR LF, the last line included)
-// to `path`, creating the file anew. A regular file is written beside its final place and then
-// moved there, so a failure leaves whatever was at `path` as it was; a device or a pipe is
-// written directly. Throws FileError "Cannot create file <path>".
+// Writes a file's whole content to an open file through `fs`: false on failure.
+using ContentWriter = std::function<bool(FileSystemOps& fs, int file)>;
+
+// Writes the content that `write_content` gives to `path`, creating the file anew. A regular
+// file is written beside its final place and then moved there, so a failure (an exception from
+// `write_content` included, which passes on) leaves whatever was at `path` as it was; a device
+// or a pipe is written directly. Throws FileError "Cannot create file <path>".
+void SaveContent(const std::string& path, const ContentWriter& write_content,
+                 FileSystemOps& fs = FileSystemOps::Real());
+
+// SaveContent of every line followed by its break in `ends` (by default CR LF, the last line
+// included).
 void SaveLines(const std::string& path, const LineList& lines, const LineEnds& ends = {},
                FileSystemOps& fs = FileSystemOps::Real());
 
@@ -86,6 +94,14 @@ void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& 
                         LineList& out_lines, const MapParameters& params,
                         const RewriteRules& rules = {}, const MapMessageSink& on_message = {},
                         const LineSelector& select_lines = {},
+                        FileSystemOps& fs = FileSystemOps::Real());
+
+// The disk half of RewriteModelScript, for a new content that is ready to be written: the
+// content that `write_content` gives replaces the model at `path` by the steps and with the
+// promises told there (`rules` choose the backup; the line ends are the writer's business). An
+// exception from `write_content` passes on, the temporary file gone and the model as it was.
+void ReplaceModelScript(const std::string& path, const RewriteRules& rules,
+                        const ContentWriter& write_content,
                         FileSystemOps& fs = FileSystemOps::Real());
 
 }  // namespace vantexer

@@ -9,30 +9,12 @@
 
 #include "mapping/line_list.h"
 #include "mapping/ordered_chunks.h"
+#include "support/two_roads.h"
 
 namespace vantexer {
 namespace {
 
-// A file held in memory that hands out at most `most_per_read` bytes per read, as a pipe or a
-// slow disk may, and fails reads at or past `fail_at`.
-class MemoryFile : public FileSystemOps {
- public:
-  explicit MemoryFile(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t most_per_read = 1 << 20;
-  std::uint64_t fail_at = ~std::uint64_t{0};
-
-  long ReadAt(int, std::uint64_t offset, char* buffer, std::size_t size) override {
-    if (offset >= fail_at) return -1;
-    if (offset >= bytes_.size()) return 0;
-    const std::size_t n = std::min({size, bytes_.size() - offset, most_per_read});
-    std::memcpy(buffer, bytes_.data() + offset, n);
-    return static_cast<long>(n);
-  }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
+using testing_support::MemoryFile;
 
 // Every line of the file and its break, read stretch by stretch, as "line|break" texts.
 std::vector<std::string> ReadByStretches(MemoryFile& file, std::uint64_t stretch,

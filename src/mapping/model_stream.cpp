@@ -1,0 +1,307 @@
+#include "mapping/model_stream.h"
+
+#include <algorithm>
+#include <cassert>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mapping/chunk_lines.h"
+#include "mapping/line_text.h"
+#include "mapping/model_file.h"
+#include "mapping/model_line.h"
+#include "mapping/number_text.h"
+#include "mapping/ordered_chunks.h"
+#include "mapping/projection.h"
+
+namespace vantexer {
+
+namespace {
+
+using internal::LineKind;
+
+// A line of a stretch that the first pass hands to the ordered walk: a section marker or a
+// workable line.
+struct LineRecord {
+  std::uint32_t line = 0;  // from the stretch's first line
+  LineKind kind = LineKind::kOther;
+  bool opens_section = false;
+  bool workable = false;
+  // 0 readable; 1 unreadable, reported in the first pass; 2 unreadable in delete mode's late
+  // reading, which ends the run. The field's text is the next one in `fields`.
+  std::uint8_t failure = 0;
+  PlanePoint turned;
+};
+
+// What the first pass learns of one stretch, kept for the second pass to hold the file to.
+struct StretchFacts {
+  bool inside_at_start = false;  // the region at the stretch's first line
+  std::uint32_t lines = 0;
+  std::uint32_t worked = 0;  // lines rewritten
+};
+
+struct Slot {
+  internal::ChunkLines lines;
+  std::string scratch;
+  // First pass.
+  std::vector<LineRecord> records;
+  std::vector<std::string> fields;
+  // Second pass.
+  std::string out;
+  bool inside_at_end = false;
+  // Both.
+  std::uint32_t line_count = 0;
+  std::uint32_t worked = 0;
+  bool changed = false;  // the second pass found the file other than the first had
+};
+
+}  // namespace
+
+unsigned StreamThreads(unsigned threads) {
+  if (threads == 0) threads = std::thread::hardware_concurrency();
+  return std::clamp(threads, 1u, 16u);
+}
+
+struct ModelStream::State {
+  FileSystemOps& fs;
+  std::string path;
+  MapParameters params;
+  StreamOptions options;
+  int file = -1;
+  FileIdentity identity;
+  std::string section;  // trimmed
+  internal::WorkRules rules;
+  Rotation rotation;
+  MapSummary summary;
+  std::vector<StretchFacts> stretches;
+  bool surveyed = false;
+  bool mapping = false;  // the worked lines are rewritten (not all copied)
+
+  State(FileSystemOps& f, const std::string& p, const MapParameters& mp, const StreamOptions& o)
+      : fs(f), path(p), params(mp), options(o) {}
+
+  std::size_t StretchCount() const {
+    return static_cast<std::size_t>((identity.size + options.chunk_bytes - 1) /
+                                    options.chunk_bytes);
+  }
+  std::vector<Slot> MakeSlots() const {
+    // Twice the threads: each can work one stretch while the one before waits to be taken.
+    return std::vector<Slot>(2 * StreamThreads(options.threads));
+  }
+  void StartStretch(Slot& slot, std::size_t index) const {
+    const std::uint64_t begin = index * static_cast<std::uint64_t>(options.chunk_bytes);
+    slot.lines.Start(fs, file, identity.size, begin, begin + options.chunk_bytes);
+    slot.line_count = 0;
+    slot.worked = 0;
+    slot.changed = false;
+  }
+  [[noreturn]] void ThrowUnreadable() const { throw FileError("Cannot open file " + path); }
+};
+
+ModelStream::ModelStream(const std::string& path, const MapParameters& params, FileSystemOps& fs,
+                         const StreamOptions& options)
+    : state_(std::make_unique<State>(fs, path, params, options)) {
+  if (!params.scope.empty()) {
+    throw std::invalid_argument("a scoped mapping run needs the selection of its lines");
+  }
+  State& s = *state_;
+  s.options.chunk_bytes = std::max<std::size_t>(options.chunk_bytes, 1);
+  s.file = fs.OpenForReading(path, s.identity);
+  if (s.file < 0) s.ThrowUnreadable();
+  s.section = std::string(Trim(params.SectionName));
+  s.rules.accept_point = params.AcceptPoint;
+  s.rules.read_numbers = !params.DeleteUV;
+  s.rules.section = s.section;
+  s.rotation = MakeRotation(params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg);
+}
+
+ModelStream::~ModelStream() {
+  if (state_->file >= 0) state_->fs.Close(state_->file);
+}
+
+std::uint64_t ModelStream::FileSize() const { return state_->identity.size; }
+
+const MapSummary& ModelStream::Survey(const MapMessageSink& on_message) {
+  State& s = *state_;
+  s.summary = {};
+  const bool use_section = !s.section.empty();
+  const bool delete_uv = s.params.DeleteUV;
+  const std::size_t count = s.StretchCount();
+  s.stretches.assign(count, {});
+  std::vector<Slot> slots = s.MakeSlots();
+
+  internal::WorkedRegion region(use_section);
+  std::size_t first_line = 0;  // of the stretch being taken
+  // Delete mode's first unreadable number, which ends the run after the messages.
+  std::optional<MapLineError> late_error;
+  std::size_t vertex_lines = 0, point_lines = 0;
+
+  auto work = [&s](std::size_t index, Slot& slot) {
+    s.StartStretch(slot, index);
+    slot.records.clear();
+    slot.fields.clear();
+    std::string_view line, line_break;
+    for (std::uint32_t i = 0; slot.lines.Next(line, line_break); ++i) {
+      slot.line_count = i + 1;
+      const internal::LineReading r = internal::ReadWorkLine(line, slot.scratch, s.rules);
+      if (!r.workable && r.kind != LineKind::kSectionBegin && r.kind != LineKind::kSectionEnd) {
+        continue;
+      }
+      LineRecord record{i, r.kind, r.opens_section, r.workable, 0, {}};
+      if (r.workable) {
+        if (!r.readable) {
+          record.failure = 1;
+          slot.fields.emplace_back(r.bad_field);
+        } else if (!s.rules.read_numbers) {
+          // Delete mode reads the numbers from the pieces of the rewrite only.
+          const bool vertex = r.kind == LineKind::kVertex;
+          const internal::RewritePieces pieces =
+              internal::SplitWorkedLine(line, vertex, slot.scratch, r.coordinates_end);
+          Point3 position;
+          std::string_view bad_field;
+          if (!internal::ReadFields(pieces.fields, position, bad_field)) {
+            record.failure = 2;
+            slot.fields.emplace_back(bad_field);
+          }
+        } else {
+          record.turned = TurnToPlane(s.rotation.Matrix, r.position);
+        }
+      }
+      slot.records.push_back(record);
+    }
+  };
+
+  auto take = [&](std::size_t index, Slot& slot) {
+    if (slot.lines.Failed()) s.ThrowUnreadable();
+    StretchFacts& facts = s.stretches[index];
+    facts.inside_at_start = region.Inside();
+    facts.lines = slot.line_count;
+    const std::string* next_field = slot.fields.data();
+    for (const LineRecord& record : slot.records) {
+      const std::string* field = record.failure != 0 ? next_field++ : nullptr;
+      if (!region.Takes(record.kind, record.opens_section) || !record.workable) continue;
+      const std::size_t line_index = first_line + record.line;
+      if (record.failure == 1) {
+        ++s.summary.unreadable_lines;
+        if (on_message) on_message(NumberFormatMessage(*field), line_index);
+        continue;
+      }
+      if (late_error) continue;
+      if (record.failure == 2) {
+        late_error.emplace(*field, line_index);
+        continue;
+      }
+      if (!delete_uv) s.summary.bounds.IncludePoint(record.turned.x, record.turned.y);
+      ++(record.kind == LineKind::kVertex ? vertex_lines : point_lines);
+      ++facts.worked;
+    }
+    first_line += slot.line_count;
+  };
+
+  internal::RunOrderedChunks(count, slots, StreamThreads(s.options.threads), work, take);
+
+  // The counts are of rewritten lines: none when nothing is usable, and in delete mode those
+  // before the line that ends the run.
+  s.mapping = delete_uv || s.summary.bounds.Valid;
+  if (s.mapping) {
+    s.summary.vertex_lines = vertex_lines;
+    s.summary.point_lines = point_lines;
+  } else {
+    for (auto& facts : s.stretches) facts.worked = 0;
+  }
+  s.surveyed = true;
+  if (late_error) throw *late_error;
+  return s.summary;
+}
+
+bool ModelStream::WriteMapped(LineEndRule line_ends,
+                              const std::function<bool(std::string_view)>& write) {
+  State& s = *state_;
+  assert(s.surveyed);
+  const bool use_section = !s.section.empty();
+  const bool delete_uv = s.params.DeleteUV;
+  const ProjectionParameters projection = ProjectionParametersOf(s.params);
+  ProjectionScales scales;
+  if (s.mapping && !delete_uv) scales = ComputeScales(s.summary.bounds, projection);
+  const bool keep_breaks = line_ends == LineEndRule::kKeep;
+  const std::size_t count = s.StretchCount();
+  std::vector<Slot> slots = s.MakeSlots();
+
+  auto work = [&](std::size_t index, Slot& slot) {
+    s.StartStretch(slot, index);
+    // Room for the stretch with a new uv pair on every line, so that the buffer seldom grows.
+    slot.out.clear();
+    slot.out.reserve(s.options.chunk_bytes + s.options.chunk_bytes / 2);
+    internal::WorkedRegion region(use_section, s.stretches[index].inside_at_start);
+    std::string_view line, line_break;
+    while (slot.lines.Next(line, line_break)) {
+      ++slot.line_count;
+      const internal::LineReading r = internal::ReadWorkLine(line, slot.scratch, s.rules);
+      const bool in_region = region.Takes(r.kind, r.opens_section);
+      if (s.mapping && in_region && r.workable && r.readable) {
+        const bool vertex = r.kind == LineKind::kVertex;
+        const internal::RewritePieces pieces =
+            internal::SplitWorkedLine(line, vertex, slot.scratch, r.coordinates_end);
+        if (delete_uv) {
+          Point3 position;
+          std::string_view bad_field;
+          if (!internal::ReadFields(pieces.fields, position, bad_field)) slot.changed = true;
+          internal::AppendRewrittenLine(slot.out, pieces, vertex, nullptr);
+        } else {
+          const PlanePoint turned = TurnToPlane(s.rotation.Matrix, r.position);
+          const UV uv = ProjectPoint(turned.x, turned.y, s.summary.bounds, scales, projection);
+          internal::AppendRewrittenLine(slot.out, pieces, vertex, &uv);
+        }
+        ++slot.worked;
+      } else {
+        slot.out += line;
+      }
+      slot.out += keep_breaks ? line_break : std::string_view("\r\n");
+    }
+    slot.inside_at_end = region.Inside();
+  };
+
+  // Thrown to end the run when `write` fails.
+  struct WriteFailed {};
+  auto take = [&](std::size_t index, Slot& slot) {
+    if (slot.lines.Failed()) s.ThrowUnreadable();
+    const StretchFacts& facts = s.stretches[index];
+    const bool next_inside =
+        index + 1 < count ? s.stretches[index + 1].inside_at_start : slot.inside_at_end;
+    if (slot.changed || slot.line_count != facts.lines || slot.worked != facts.worked ||
+        slot.inside_at_end != next_inside) {
+      throw FileError("Cannot open file " + s.path + " (it changed while it was read)");
+    }
+    if (!write(slot.out)) throw WriteFailed{};
+  };
+
+  try {
+    internal::RunOrderedChunks(count, slots, StreamThreads(s.options.threads), work, take);
+  } catch (const WriteFailed&) {
+    return false;
+  }
+  FileIdentity now;
+  if (!s.fs.Identify(s.file, now) || !(now == s.identity)) {
+    throw FileError("Cannot open file " + s.path + " (it changed while it was read)");
+  }
+  return true;
+}
+
+MapSummary StreamModelScript(const std::string& path, const MapParameters& params,
+                             const RewriteRules& rules, const MapMessageSink& on_message,
+                             FileSystemOps& fs, const StreamOptions& options) {
+  ModelStream stream(path, params, fs, options);
+  const MapSummary summary = stream.Survey(on_message);
+  ReplaceModelScript(
+      path, rules,
+      [&](FileSystemOps& ops, int file) {
+        return stream.WriteMapped(rules.line_ends,
+                                  [&](std::string_view bytes) { return ops.Write(file, bytes); });
+      },
+      fs);
+  return summary;
+}
+
+}  // namespace vantexer
