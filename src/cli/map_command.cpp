@@ -12,6 +12,7 @@
 #include "mapping/line_text.h"
 #include "mapping/mapping_method.h"
 #include "mapping/model_file.h"
+#include "mapping/model_stream.h"
 #include "mapping/number_text.h"
 
 namespace vantexer::cli {
@@ -127,18 +128,6 @@ MapParameters Parameters(const MapOptions& o) {
   return p;
 }
 
-bool WriteToStandardOutput(const LineList& lines, const LineEnds& ends) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    const std::string_view line_break = LineBreakBytes(ends.Of(i, lines.size()));
-    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
-        std::fwrite(line_break.data(), 1, line_break.size(), stdout) != line_break.size()) {
-      return false;
-    }
-  }
-  return std::fflush(stdout) == 0;
-}
-
 void ReportDryRun(const std::string& file, const MapSummary& s, bool delete_uv) {
   std::string report = file + ": would rewrite " + std::to_string(s.vertex_lines) +
                        " vertex lines and " + std::to_string(s.point_lines) + " point lines; " +
@@ -157,26 +146,30 @@ bool MapOneFile(const std::string& file, const MapOptions& o, const MapParameter
   const MapMessageSink report_line = [&file](const std::string& message, std::size_t line) {
     std::fprintf(stderr, "%s:%zu: %s\n", file.c_str(), line + 1, message.c_str());
   };
-  TkvVantexer mapper;
-  LineList in_lines, out_lines;
   const LineEndRule line_ends = o.crlf ? LineEndRule::kCrLf : LineEndRule::kKeep;
   try {
+    // The file is streamed, never held in memory: the same output as the window's line lists.
     if (!o.dry_run && o.output.empty()) {
-      RewriteModelScript(file, mapper, in_lines, out_lines, p, {line_ends, BackupRule::kReplace},
-                         report_line);
+      StreamModelScript(file, p, {line_ends, BackupRule::kReplace}, report_line);
       return true;
     }
-    in_lines = LoadLines(file);
-    mapper.MapUV(in_lines, out_lines, p, report_line);
+    ModelStream stream(file, p);
+    const MapSummary& summary = stream.Survey(report_line);
     if (o.dry_run) {
-      ReportDryRun(file, mapper.Summary(), p.DeleteUV);
+      ReportDryRun(file, summary, p.DeleteUV);
     } else if (o.output == "-") {
-      if (!WriteToStandardOutput(out_lines, LineEndsFor(line_ends, in_lines))) {
+      const bool written = stream.WriteMapped(line_ends, [](std::string_view bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+      });
+      if (!written || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "Error: cannot write to standard output\n");
         return false;
       }
     } else {
-      SaveLines(o.output, out_lines, LineEndsFor(line_ends, in_lines));
+      SaveContent(o.output, [&](FileSystemOps& fs, int out) {
+        return stream.WriteMapped(line_ends,
+                                  [&](std::string_view bytes) { return fs.Write(out, bytes); });
+      });
     }
     return true;
   } catch (const MapLineError& e) {
