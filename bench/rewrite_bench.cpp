@@ -31,6 +31,7 @@
 
 #include "mapping/kvVantex.h"
 #include "mapping/model_file.h"
+#include "mapping/model_stream.h"
 #include "model/model.h"
 
 extern char** environ;
@@ -160,8 +161,7 @@ void BM_CopySync(benchmark::State& state) {
   const std::string copy = (g_folder / "copy.rwx").string();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    if (!RunProgram({"cp", g_model.c_str(), copy.c_str()}) ||
-        !RunProgram({"sync", copy.c_str()})) {
+    if (!RunProgram({"cp", g_model.c_str(), copy.c_str()}) || !RunProgram({"sync", copy.c_str()})) {
       state.SkipWithError("cp or sync failed");
       break;
     }
@@ -252,6 +252,15 @@ BENCHMARK_CAPTURE(EndToEnd, lines, std::string("--rewrite-child=lines:"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseManualTime();
+// The command line's road, on every core and on one.
+BENCHMARK_CAPTURE(EndToEnd, stream, std::string("--rewrite-child=stream:"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(EndToEnd, stream_one_thread, std::string("--rewrite-child=stream1:"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 BENCHMARK(BM_ReadEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
@@ -270,9 +279,15 @@ int main(int argc, char** argv) {
     params.AxisZ = 3;
     params.AngleDeg = 33;
     const RewriteRules rules{LineEndRule::kKeep, BackupRule::kReplace};
-    TkvVantexer mapper;
-    LineList in, out;
-    RewriteModelScript(path, mapper, in, out, params, rules);
+    if (road == "lines") {
+      TkvVantexer mapper;
+      LineList in, out;
+      RewriteModelScript(path, mapper, in, out, params, rules);
+    } else {
+      StreamOptions options;
+      if (road == "stream1") options.threads = 1;
+      StreamModelScript(path, params, rules, {}, FileSystemOps::Real(), options);
+    }
     return 0;
   }
   if (argc == 2 && std::strncmp(argv[1], "--read-child=", 13) == 0) {

@@ -97,8 +97,8 @@ bool ChunkLines::Next(std::string_view& line, std::string_view& line_break) {
     for (;;) {
       if (from < BufferEnd()) {
         if (const void* lf = std::memchr(Data(from), '\n', BufferEnd() - from)) {
-          next_lf_ = buffer_begin_ + static_cast<std::uint64_t>(static_cast<const char*>(lf) -
-                                                                buffer_.data());
+          next_lf_ = buffer_begin_ +
+                     static_cast<std::uint64_t>(static_cast<const char*>(lf) - buffer_.data());
           break;
         }
         from = BufferEnd();
@@ -110,8 +110,8 @@ bool ChunkLines::Next(std::string_view& line, std::string_view& line_break) {
   }
   std::uint64_t line_end = next_lf_;
   if (const void* cr = std::memchr(Data(start), '\r', line_end - start)) {
-    line_end = buffer_begin_ +
-               static_cast<std::uint64_t>(static_cast<const char*>(cr) - buffer_.data());
+    line_end =
+        buffer_begin_ + static_cast<std::uint64_t>(static_cast<const char*>(cr) - buffer_.data());
   }
   line = std::string_view(Data(start), static_cast<std::size_t>(line_end - start));
   if (line_end == file_size_) {

@@ -126,8 +126,7 @@ bool WriteLines(FileSystemOps& fs, int file, const LineList& lines, const LineEn
   return chunk.empty() || fs.Write(file, chunk);
 }
 
-void SaveContent(const std::string& path, const ContentWriter& write_content,
-                 FileSystemOps& fs) {
+void SaveContent(const std::string& path, const ContentWriter& write_content, FileSystemOps& fs) {
   const std::string target = fs.ResolveLinks(path);
   bool regular = false;
   const bool exists = fs.Exists(target, &regular);

@@ -64,7 +64,8 @@ TEST(ChunkLines, StretchesFindTheLinesOfTheWholeText) {
   for (const auto& text : kTexts) {
     const auto expected = ReadWhole(text);
     for (const std::uint64_t stretch : {1, 2, 3, 5, 7, 64, 4095, 4097, 100000}) {
-      for (const std::size_t most_per_read : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+      for (const std::size_t most_per_read :
+           {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
         SCOPED_TRACE(testing::PrintToString(text.substr(0, 40)) + " stretch " +
                      std::to_string(stretch) + " reads of " + std::to_string(most_per_read));
         MemoryFile file(text);

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "mapping/model_stream.h"
 #include "support/files.h"
 #include "support/unprivileged_user.h"
 
@@ -398,57 +399,64 @@ TEST_F(FaultInjection, EveryStep) {
       {"the new file cannot take the model's name", Step::kRenameIntoPlace, false, false},
       {"nor can the model go back", Step::kRenameIntoPlaceAndBack, false, true},
   };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = Path("model.rwx");
-    WriteBytes(path, model);
-    WriteBytes(Path("model.bak"), "old backup");
-    FaultyOps ops;
-    ops.fail = c.step;
-    ops.disk_room = 1 << 20;
-    std::string expected_new;
-    {
+  for (const bool streamed : {false, true}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + (streamed ? ", streamed" : ", line lists"));
+      const std::string path = Path("model.rwx");
+      WriteBytes(path, model);
+      WriteBytes(Path("model.bak"), "old backup");
+      FaultyOps ops;
+      ops.fail = c.step;
+      ops.disk_room = 1 << 20;
+      std::string expected_new;
+      {
+        TkvVantexer mapper;
+        LineList in = LoadLines(path), out;
+        mapper.MapUV(in, out, 0, 1, 0, 1, 0, 1, 0, 0, false, false, false, false, false, "");
+        expected_new = out.ToBytes();
+      }
+      // Were the program stopped at any step, the old model would be whole under its name or as
+      // the backup, and the model's name would hold nothing half-written.
+      int looks = 0;
+      ops.before_change = [&] {
+        ++looks;
+        const auto under_name = ReadBytes(path);
+        const auto as_backup = ReadBytes(Path("model.bak"));
+        EXPECT_TRUE(under_name == model || as_backup == model);
+        EXPECT_TRUE(!under_name || *under_name == model || *under_name == expected_new);
+      };
       TkvVantexer mapper;
-      LineList in = LoadLines(path), out;
-      mapper.MapUV(in, out, 0, 1, 0, 1, 0, 1, 0, 0, false, false, false, false, false, "");
-      expected_new = out.ToBytes();
+      LineList in, out;
+      bool succeeded = true;
+      try {
+        if (streamed) {
+          // Small stretches on two threads: many writes, so that the full disk strikes part way.
+          StreamModelScript(path, Front(), {}, {}, ops, {std::size_t{1} << 16, 2});
+        } else {
+          RewriteModelScript(path, mapper, in, out, Front(), {}, {}, {}, ops);
+        }
+      } catch (const FileError& e) {
+        succeeded = false;
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + Path("model."), 0), 0u)
+            << e.what();
+      }
+      EXPECT_GT(looks, 0);
+      EXPECT_EQ(succeeded, c.succeeds);
+      if (c.succeeds) {
+        EXPECT_EQ(ReadBytes(path), expected_new);
+      } else if (!c.model_as_backup) {
+        EXPECT_EQ(ReadBytes(path), model);
+      }
+      if (c.model_as_backup) {
+        EXPECT_EQ(ReadBytes(Path("model.bak")), model);
+      }
+      // No temporary file is left behind.
+      for (const auto& name : FileNames(dir_)) {
+        EXPECT_TRUE(name == "model.rwx" || name == "model.bak") << name;
+      }
+      fs::remove(path);
+      fs::remove(Path("model.bak"));
     }
-    // Were the program stopped at any step, the old model would be whole under its name or as
-    // the backup, and the model's name would hold nothing half-written.
-    int looks = 0;
-    ops.before_change = [&] {
-      ++looks;
-      const auto under_name = ReadBytes(path);
-      const auto as_backup = ReadBytes(Path("model.bak"));
-      EXPECT_TRUE(under_name == model || as_backup == model);
-      EXPECT_TRUE(!under_name || *under_name == model || *under_name == expected_new);
-    };
-    TkvVantexer mapper;
-    LineList in, out;
-    bool succeeded = true;
-    try {
-      RewriteModelScript(path, mapper, in, out, Front(), {}, {}, {}, ops);
-    } catch (const FileError& e) {
-      succeeded = false;
-      EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + Path("model."), 0), 0u)
-          << e.what();
-    }
-    EXPECT_GT(looks, 0);
-    EXPECT_EQ(succeeded, c.succeeds);
-    if (c.succeeds) {
-      EXPECT_EQ(ReadBytes(path), expected_new);
-    } else if (!c.model_as_backup) {
-      EXPECT_EQ(ReadBytes(path), model);
-    }
-    if (c.model_as_backup) {
-      EXPECT_EQ(ReadBytes(Path("model.bak")), model);
-    }
-    // No temporary file is left behind.
-    for (const auto& name : FileNames(dir_)) {
-      EXPECT_TRUE(name == "model.rwx" || name == "model.bak") << name;
-    }
-    fs::remove(path);
-    fs::remove(Path("model.bak"));
   }
 }
 

@@ -61,11 +61,13 @@ TEST(ModelStream, GivesWhatTheLineListsGive) {
       {"no usable vertex", "modelbegin\nvertex a b c\nvertex 1 2\nquad 1 2 3 4\n"},
       {"one vertex, no final break", "vertex 1 2 3"},
       {"a final lone CR", "vertex 1 2 3\rvertex 4 5 6\r"},
-      {"broken keywords", "vertex 0 0 0\nver\x01tex 100 100 0\n  #\x01point 50 50 0\nvertex 1 1 0\n"},
+      {"broken keywords",
+       "vertex 0 0 0\nver\x01tex 100 100 0\n  #\x01point 50 50 0\nvertex 1 1 0\n"},
       {"control bytes", "\0vertex\x80 1 2 3\n\x01vertex\x02 1\x03 2 3 # \x04\nvertex\t1\t2\t3\n"s},
       {"point lines", "#point\t1  2   3 prelight 1 1 1 #\n#POINT 4 5 6 # c\t d\nvertex 0 0 0\n"},
       {"prelight", "vertex 1 2 3 prelight 1 1 1 uv 0 0\nvertex 0 0 0 PRELIGHT\t.5 .5 .5\n"},
-      {"huge and tiny numbers", "vertex 1e308 -1e308 0\nvertex 1e-320 0 5e-324\nvertex 1e999 0 0\n"},
+      {"huge and tiny numbers",
+       "vertex 1e308 -1e308 0\nvertex 1e-320 0 5e-324\nvertex 1e999 0 0\n"},
       {"a sum that overflows", "vertex 1e308 1e308 1e308\nvertex -1e308 -1e308 -1e308\n"},
       {"a long line", "vertex 1 2 3 #" + std::string(5000, 'c') + "\nvertex 4 5 6\r\n"},
   };
@@ -142,8 +144,10 @@ TEST(ModelStream, AFileChangedBetweenThePassesIsRefused) {
     const char* name;
     std::string changed;
   } kChanges[] = {
-      {"a vertex turned unreadable", "vertex 0 0 0\n#texbegin a\nvertex 1 x 1\n#texend\nvertex 2 2 2\n"},
-      {"a section closed early", "vertex 0 0 0\n#texbegin a\n#texend\n11 1\n#texend\nvertex 2 2 2\n"},
+      {"a vertex turned unreadable",
+       "vertex 0 0 0\n#texbegin a\nvertex 1 x 1\n#texend\nvertex 2 2 2\n"},
+      {"a section closed early",
+       "vertex 0 0 0\n#texbegin a\n#texend\n11 1\n#texend\nvertex 2 2 2\n"},
       {"a line break more", "vertex 0 0 0\n#texbegin a\nvertex\n1 1 1\n#texend\nvertex 2 2 2\n"},
   };
   for (const auto& change : kChanges) {
@@ -173,9 +177,8 @@ TEST(ModelStream, StopsWhenTheWriterFails) {
   ModelStream stream("model.rwx", {}, file, {100, 2});
   stream.Survey();
   std::size_t pieces = 0;
-  EXPECT_FALSE(stream.WriteMapped(LineEndRule::kKeep, [&](std::string_view) {
-    return ++pieces < 3;
-  }));
+  EXPECT_FALSE(
+      stream.WriteMapped(LineEndRule::kKeep, [&](std::string_view) { return ++pieces < 3; }));
   EXPECT_EQ(pieces, 3u);
 }
 

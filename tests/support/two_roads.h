@@ -36,8 +36,8 @@ class MemoryFile : public FileSystemOps {
   long ReadAt(int, std::uint64_t offset, char* buffer, std::size_t size) override {
     if (offset >= fail_at) return -1;
     if (offset >= bytes_.size()) return 0;
-    const std::size_t n = std::min({size, bytes_.size() - static_cast<std::size_t>(offset),
-                                    most_per_read});
+    const std::size_t n =
+        std::min({size, bytes_.size() - static_cast<std::size_t>(offset), most_per_read});
     std::memcpy(buffer, bytes_.data() + offset, n);
     return static_cast<long>(n);
   }
@@ -138,15 +138,15 @@ inline std::string Difference(const RoadResult& want, const RoadResult& got) {
 // The streamed run, at each stretch size and thread count and under both line-end rules, against
 // the line lists: a description of the first difference, or "" when there is none.
 inline std::string CompareRoads(const std::string& bytes, const MapParameters& p,
-                                std::initializer_list<std::size_t> stretches = {1, 5, 64,
-                                                                                1 << 20},
+                                std::initializer_list<std::size_t> stretches = {1, 5, 64, 1 << 20},
                                 std::initializer_list<unsigned> thread_counts = {1, 2}) {
   for (const LineEndRule rule : {LineEndRule::kKeep, LineEndRule::kCrLf}) {
     const RoadResult want = ByLineLists(bytes, p, rule);
     for (const std::size_t stretch : stretches) {
       for (const unsigned threads : thread_counts) {
         MemoryFile file(bytes);
-        const std::string difference = Difference(want, ByStream(file, p, rule, {stretch, threads}));
+        const std::string difference =
+            Difference(want, ByStream(file, p, rule, {stretch, threads}));
         if (!difference.empty()) {
           return difference + " (stretch " + std::to_string(stretch) + ", " +
                  std::to_string(threads) + " threads, " +
