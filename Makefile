@@ -67,6 +67,7 @@ bench: deps
 	cmake --build $(BENCH_DIR)
 	$(BENCH_DIR)/bin/vantexer-bench
 	$(BENCH_DIR)/bin/vantexer-report-bench
+	$(BENCH_DIR)/bin/vantexer-preview-bench
 
 # The libFuzzer targets (clang, ASan+UBSan), each run for FUZZ_SECONDS; fails on any finding.
 fuzz: deps

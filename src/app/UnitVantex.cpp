@@ -156,6 +156,7 @@ TFormVantex::TFormVantex(FormVantexSetup setup, QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Vantexer"));
   setFont(WindowFont());
+  setAcceptDrops(true);
   CreateControls();
   CreateMenus();
   ConnectHandlers();
@@ -167,6 +168,9 @@ TFormVantex::TFormVantex(FormVantexSetup setup, QWidget* parent)
   }
   Dispatch("FormCreate", [this] { FormCreate(); });
   if (!setup.model_file.isEmpty()) SelectModelFile(setup.model_file);
+  if (setup.open_preview) {
+    Dispatch("mnuModelPreviewClick", [this] { mnuModelPreviewClick(); });
+  }
 }
 
 TFormVantex::~TFormVantex() { FormDestroy(); }
@@ -348,10 +352,18 @@ void TFormVantex::CreateMenus() {
     item->setCheckable(true);
   }
 
+  mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+  mnuView->setObjectName(QStringLiteral("mnuView"));
+  mnuModelPreview = mnuView->addAction(QStringLiteral("Model Preview"));
+  // Ctrl+M is free: the window's own keys and the other menus use W, O, S, P and the method,
+  // calculator and focus keys.
+  mnuModelPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+
   const struct {
     QAction* action;
     const char* name;
   } names[] = {{LoadRWX1, "LoadRWX1"},
+               {mnuModelPreview, "mnuModelPreview"},
                {N1, "N1"},
                {ClearFilename1, "ClearFilename1"},
                {N2, "N2"},
@@ -399,6 +411,9 @@ void TFormVantex::ConnectHandlers() {
 
   connect(LoadRWX1, &QAction::triggered, this,
           [this] { Dispatch("LoadRWX1Click", [this] { LoadRWX1Click(); }); });
+  connect(mnuModelPreview, &QAction::triggered, this,
+          [this] { Dispatch("mnuModelPreviewClick", [this] { mnuModelPreviewClick(); }); });
+  ConnectPreviewUpdates();
   connect(ClearFilename1, &QAction::triggered, this,
           [this] { Dispatch("ClearFilename1Click", [this] { ClearFilename1Click(); }); });
   connect(Exit1, &QAction::triggered, this,
@@ -514,12 +529,14 @@ void TFormVantex::SelectModelFile(const QString& file_name) {
   SelectedFileName = info.absoluteFilePath();
   gbRWXFile->setTitle(CaptionText(info.fileName()));
   spbProceed->show();
+  ModelPreviewFollowSelection();
 }
 
 void TFormVantex::ClearFilename1Click() {
   SelectedFileName.clear();
   gbRWXFile->setTitle(QString());
   spbProceed->hide();
+  ModelPreviewFollowSelection();
 }
 
 void TFormVantex::Exit1Click() { close(); }

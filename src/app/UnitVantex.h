@@ -15,10 +15,14 @@
 #include "app/radio_array.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_list.h"
+#include "mapping/map_parameters.h"
+#include "settings/preview_settings.h"
 
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -32,7 +36,9 @@ class QToolButton;
 
 namespace vantexer {
 
+class ModelPreviewWindow;
 class PreviewWidget;
+struct ProceedControls;
 
 // How a window is set up; every member may stay empty for the real program.
 struct FormVantexSetup {
@@ -47,6 +53,8 @@ struct FormVantexSetup {
   // A model script to select once the window has started, as "Select RWX"
   // would (a file named on the command line); empty selects nothing.
   QString model_file;
+  // Opens the model preview once the window has started (`vantexer FILE` does, on that file).
+  bool open_preview = false;
   // Called with a handler's name each time the window dispatches an event
   // handler (tests count them).
   std::function<void(std::string_view handler)> trace;
@@ -155,6 +163,11 @@ class TFormVantex : public QMainWindow {
   QAction* N3 = nullptr;
   QAction* mnuLockRotationOrder = nullptr;
   QAction* mnuMethodSyncCalc = nullptr;
+  QMenu* mnuView = nullptr;
+  QAction* mnuModelPreview = nullptr;
+
+  // The model preview window; null until it is first opened.
+  ModelPreviewWindow* ModelPreview = nullptr;
 
   // The window's life.
   void FormCreate();
@@ -163,6 +176,7 @@ class TFormVantex : public QMainWindow {
 
   // File menu.
   void LoadRWX1Click();
+
   void ClearFilename1Click();
   // Selects a model script as "Select RWX" does once the dialog has named it.
   void SelectModelFile(const QString& file_name);
@@ -203,6 +217,19 @@ class TFormVantex : public QMainWindow {
   void rbMethodClick();
   void mnuMethodSyncCalcClick();
 
+  // View > Model Preview: opens (or raises) the preview on the selected model.
+  void mnuModelPreviewClick();
+  // Hands the preview the mapping as the controls stand; nothing while it is closed.
+  void UpdateModelPreview();
+  // The preview was closed: the scope goes back to the whole model.
+  void ModelPreviewClosed();
+  // "Use" in the preview's report: checks the method's button as a click would.
+  void ModelPreviewUseMethod(int method);
+  // The scope "proceed!" works: the preview's while it is open, else the whole model.
+  MapScope ProceedScope() const;
+  // The boxes and check marks "proceed!" reads.
+  ProceedControls ReadProceedControls() const;
+
   // Keyboard shortcuts: sees every key pressed in the window before the
   // focused control. Returns true when the key is consumed.
   bool FormKeyDown(QKeyEvent* Key);
@@ -234,6 +261,8 @@ class TFormVantex : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -243,6 +272,11 @@ class TFormVantex : public QMainWindow {
   void CreateCalculatorGroup();
   void CreateCreditLabels();
   void CreateMenus();
+  void CreateModelPreview();
+  // Shows the newly selected model (or none) in the preview, when it is open.
+  void ModelPreviewFollowSelection();
+
+  void ConnectPreviewUpdates();
   void ConnectHandlers();
   void ApplyViewSettingsToScene();
   // The calculator panel: the frame timer, the axis and angle sent to the track bars, and the
@@ -268,6 +302,8 @@ class TFormVantex : public QMainWindow {
   bool FPerspective = true;
   bool FMethodSyncCalc = true;
   bool FFirstPaintDone = false;
+  // The preview's place, size and switches, kept while it is closed and saved with the settings.
+  PreviewSettings FPreviewSettings;
 };
 
 template <typename Handler>

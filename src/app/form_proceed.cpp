@@ -8,6 +8,7 @@
 
 #include "app/UnitVantex.h"
 #include "mapping/model_file.h"
+#include "model/model_scope.h"
 #include "settings/proceed_parameters.h"
 #include "settings/report_text.h"
 
@@ -48,31 +49,13 @@ class ClearLines {
   LineList& out_;
 };
 
-std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
-
 }  // namespace
 
 void TFormVantex::spbProceedClick() {
   MapParameters params;
   try {
-    ProceedControls controls;
-    controls.NamedSectionChecked = cbNamedSection->isChecked();
-    controls.NamedSection = Text(editNamedSection);
-    controls.DeleteUV = cbDeleteUV->isChecked();
-    controls.SwapUV = cbSwapUV->isChecked();
-    controls.AcceptPoint = cbAcceptPoint->isChecked();
-    controls.InvertU = cbInvU->isChecked();
-    controls.InvertV = cbInvV->isChecked();
-    controls.MinU = Text(editMinU);
-    controls.MaxU = Text(editMaxU);
-    controls.MinV = Text(editMinV);
-    controls.MaxV = Text(editMaxV);
-    controls.Method = FMethodRadios->CheckedIndex();
-    controls.AaX = Text(editAaX);
-    controls.AaY = Text(editAaY);
-    controls.AaZ = Text(editAaZ);
-    controls.AaA = Text(editAaA);
-    params = CollectProceedParameters(controls);
+    params = CollectProceedParameters(ReadProceedControls());
+    params.scope = ProceedScope();
   } catch (const std::exception& e) {
     Services().ShowMessage(this, QString::fromStdString(e.what()));
     return;
@@ -110,13 +93,15 @@ void TFormVantex::spbProceedClick() {
     Services().ShowMessage(this, QString::fromStdString(IgnoredLinesText(ignored)));
   };
   try {
-    RewriteModelScript(QFile::encodeName(SelectedFileName).toStdString(), *FMapper, *FInLines,
-                       *FOutLines, params, RewriteRules{}, show_line_message);
+    RewriteModelScriptInScope(QFile::encodeName(SelectedFileName).toStdString(), *FMapper,
+                              *FInLines, *FOutLines, params, RewriteRules{}, show_line_message);
   } catch (...) {
     show_summary();
     throw;
   }
   show_summary();
+  // The preview shows the file as it now is.
+  ModelPreviewFollowSelection();
 }
 
 }  // namespace vantexer

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "app/UnitVantex.h"
+#include "preview/model_preview_window.h"
 #include "settings/ini_file.h"
 #include "settings/vantex_settings.h"
 
@@ -70,6 +71,7 @@ void TFormVantex::LoadSettings() {
   FPerspective = s.Perspective;
   cbNamedSection->setChecked(s.UseNamedSection);
   editNamedSection->setText(Text(s.NamedSection));
+  FPreviewSettings = ReadPreviewSettings(file);
 }
 
 void TFormVantex::SaveSettings() {
@@ -103,6 +105,10 @@ void TFormVantex::SaveSettings() {
 
   IniFile file(LocalPath(SettingsFileName));
   WriteVantexSettings(file, s);
+  if (ModelPreview != nullptr && ModelPreview->isVisible()) {
+    FPreviewSettings = ModelPreview->CurrentSettings();
+  }
+  WritePreviewSettings(file, FPreviewSettings);
 }
 
 }  // namespace vantexer

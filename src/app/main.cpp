@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     const QFileInfo model(arguments.front());
     if (model.isFile()) {
       setup.model_file = model.absoluteFilePath();
+      setup.open_preview = true;
     } else {
       std::fprintf(stderr, "vantexer: '%s' is not a file; no model is selected\n",
                    qUtf8Printable(arguments.front()));

@@ -1,5 +1,8 @@
 #include "preview/model_view.h"
 
+#include <map>
+#include <string>
+
 #include <QFile>
 #include <QKeyEvent>
 #include <QMatrix4x4>
@@ -147,14 +150,25 @@ void ModelView::SetModel(std::shared_ptr<const PreviewMesh> mesh, std::vector<Ma
   materials_ = std::move(materials);
   images_.assign(materials_.size(), {});
   textures_found_ = textures_named_ = 0;
+  // Each name is looked up once (materials differ in more than their texture).
+  std::map<std::string, QImage> textures, masks;
+  const auto load = [&](std::map<std::string, QImage>& cache, const std::string& name,
+                        const char* extension) {
+    const std::string key = QString::fromStdString(name).toLower().toStdString();
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+      found = cache.emplace(key, LoadImageFile(model_folder, name, extension)).first;
+    }
+    return found->second;
+  };
   for (std::size_t i = 0; i < materials_.size(); ++i) {
     const Material& m = materials_[i];
     if (m.texture.empty()) continue;
-    ++textures_named_;
-    images_[i].texture = LoadImageFile(model_folder, m.texture, ".jpg");
-    if (!images_[i].texture.isNull()) ++textures_found_;
-    images_[i].mask = LoadImageFile(model_folder, m.mask, ".bmp");
+    images_[i].texture = load(textures, m.texture, ".jpg");
+    if (!m.mask.empty()) images_[i].mask = load(masks, m.mask, ".bmp");
   }
+  textures_named_ = static_cast<int>(textures.size());
+  for (const auto& [name, image] : textures) textures_found_ += image.isNull() ? 0 : 1;
   corner_uv_.assign(2 * mesh_->CornerCount(), 0.0f);
   corner_tints_.assign(mesh_->CornerCount(), 0.0f);
   mesh_dirty_ = uv_dirty_ = tints_dirty_ = textures_dirty_ = true;

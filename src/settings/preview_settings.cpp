@@ -36,6 +36,7 @@ PreviewSettings ReadPreviewSettings(const IniFile& file) {
       if (const auto value = ParseSettingsBoolean(*text)) s.*entry.field = *value;
     }
   }
+  if (const auto tab = ReadInteger(file, "Tab"); tab && *tab >= 0 && *tab <= 2) s.Tab = *tab;
   const auto left = ReadInteger(file, "Left");
   const auto top = ReadInteger(file, "Top");
   const auto width = ReadInteger(file, "Width");
@@ -62,6 +63,7 @@ void WritePreviewSettings(IniFile& file, const PreviewSettings& s) {
   for (const BoolKey& entry : kBoolKeys) {
     file.WriteString(kPreviewSection, entry.key, s.*entry.field ? "1" : "0");
   }
+  file.WriteString(kPreviewSection, "Tab", std::to_string(s.Tab));
 }
 
 }  // namespace vantexer

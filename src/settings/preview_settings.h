@@ -23,12 +23,14 @@ struct PreviewSettings {
   bool TintBack = false;
   bool Wireframe = false;
   bool Perspective = true;
+  int Tab = 0;  // the page beside the view: 0 uv layout, 1 report, 2 changes
   friend bool operator==(const PreviewSettings&, const PreviewSettings&) = default;
 };
 
 // The section's keys, missing or unreadable ones at their defaults. The place and size count
 // only when all four are there and the size is at least 100 x 100 and at most 100,000 wide and
-// high (a hand-edited file cannot make the window vanish or swallow the screen).
+// high (a hand-edited file cannot make the window vanish or swallow the screen); a page
+// outside 0..2 counts as 0.
 PreviewSettings ReadPreviewSettings(const IniFile& file);
 
 // Writes every key of the section. Throws IniWriteError when the file cannot be written.

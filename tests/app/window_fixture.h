@@ -74,9 +74,10 @@ class WindowTest : public ::testing::Test {
 
   // Makes the window (running its start-up, then selecting `model_file` when
   // one is given) and remembers it as form_.
-  TFormVantex& MakeForm(const QString& model_file = {}) {
+  TFormVantex& MakeForm(const QString& model_file = {}, bool open_preview = false) {
     FormVantexSetup setup;
     setup.model_file = model_file;
+    setup.open_preview = open_preview;
     setup.services = services_;
     setup.program_file = QString::fromStdString((folder_.path() / "vantexer").string());
     setup.settings_file = QString::fromStdString(SettingsPath().string());

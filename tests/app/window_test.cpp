@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
@@ -203,6 +204,12 @@ TEST_F(WindowTest, CaptionsHintsAndMenusAreTheWindowsOwn) {
   EXPECT_EQ(items(form.mnuCalculator),
             "Show &Object Axes Ctrl+O|Show &Scene Axes Ctrl+S|Show &Perspective Ctrl+P|-|"
             "Lock Rotation Order |Synchronise with Calculator |");
+  // The model preview's menu comes after the calculator's.
+  const QList<QAction*> menus = form.menuBar()->actions();
+  ASSERT_EQ(menus.size(), 3);
+  EXPECT_EQ(menus[2]->menu(), form.mnuView);
+  EXPECT_EQ(Str(form.mnuView->title()), "&View");
+  EXPECT_EQ(items(form.mnuView), "Model Preview Ctrl+M|");
 }
 
 // Every caption fits its control's width, in bold where it can turn bold.

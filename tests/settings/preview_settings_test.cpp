@@ -24,6 +24,7 @@ TEST(PreviewSettings, RoundTripInItsOwnSectionLeavingTheWindowKeysAlone) {
   s.NewUV = false;
   s.Wireframe = true;
   s.TintFlags = false;
+  s.Tab = 2;
   {
     IniFile file(path.string());
     WritePreviewSettings(file, s);
@@ -57,12 +58,13 @@ TEST(PreviewSettings, MissingOrUnusableGeometryIsLeftToTheWindow) {
     EXPECT_EQ(s.HasGeometry, row.has_geometry);
   }
   // Switches keep their defaults when missing or unreadable.
-  WriteTextFile(path, "[model preview]\nwireframe=yes\nPerspective=0\n");
+  WriteTextFile(path, "[model preview]\nwireframe=yes\nPerspective=0\nTab=3\n");
   const PreviewSettings s = ReadPreviewSettings(IniFile(path.string()));
   EXPECT_FALSE(s.Wireframe);
   EXPECT_FALSE(s.Perspective);
   EXPECT_TRUE(s.NewUV);
   EXPECT_TRUE(s.TintFlags);
+  EXPECT_EQ(s.Tab, 0);
 }
 
 }  // namespace

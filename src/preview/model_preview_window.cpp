@@ -1,0 +1,534 @@
+#include "preview/model_preview_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "mapping/mapping_method.h"
+#include "mapping/model_file.h"
+#include "model/model_scope.h"
+#include "preview/model_view.h"
+#include "preview/uv_layout_view.h"
+#include "scene/face_tints.h"
+#include "scene/projection_arrow.h"
+
+namespace vantexer {
+namespace {
+
+QString FromBytes(std::string_view bytes) {
+  return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QTableWidgetItem* Cell(const QString& text, bool right = false) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+QTableWidget* MakeTable(QWidget* parent, const QStringList& headers) {
+  auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+  table->setHorizontalHeaderLabels(headers);
+  table->verticalHeader()->setVisible(false);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  return table;
+}
+
+// A small coloured square and a caption, for the legend.
+QString LegendEntry(TintColor color, std::string_view label) {
+  const QColor c = QColor::fromRgbF(color.r, color.g, color.b);
+  return QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
+      .arg(c.name(), FromBytes(label).toHtmlEscaped());
+}
+
+}  // namespace
+
+ModelPreviewWindow::ModelPreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("ModelPreview"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setAcceptDrops(true);
+  CreateControls();
+  UpdateTitle();
+  resize(1000, 640);
+}
+
+ModelPreviewWindow::~ModelPreviewWindow() = default;
+
+void ModelPreviewWindow::CreateControls() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+
+  auto* bar = new QHBoxLayout();
+  bar->addWidget(new QLabel(QStringLiteral("Scope:"), this));
+  scope_box_ = new QComboBox(this);
+  scope_box_->setObjectName(QStringLiteral("scopeBox"));
+  scope_box_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  bar->addWidget(scope_box_);
+  bar->addSpacing(12);
+  new_uv_ = new QRadioButton(QStringLiteral("New UV"), this);
+  current_uv_ = new QRadioButton(QStringLiteral("Current UV"), this);
+  new_uv_->setChecked(true);
+  bar->addWidget(new_uv_);
+  bar->addWidget(current_uv_);
+  bar->addSpacing(12);
+  model_textures_ = new QCheckBox(QStringLiteral("Model textures"), this);
+  tint_flags_ = new QCheckBox(QStringLiteral("Tint flagged faces"), this);
+  tint_back_ = new QCheckBox(QStringLiteral("Tint back faces"), this);
+  wireframe_ = new QCheckBox(QStringLiteral("Wireframe"), this);
+  perspective_ = new QCheckBox(QStringLiteral("Perspective"), this);
+  model_textures_->setChecked(true);
+  tint_flags_->setChecked(true);
+  perspective_->setChecked(true);
+  for (QCheckBox* box : {model_textures_, tint_flags_, tint_back_, wireframe_, perspective_}) {
+    bar->addWidget(box);
+  }
+  fit_ = new QToolButton(this);
+  fit_->setText(QStringLiteral("Fit"));
+  fit_->setToolTip(QStringLiteral("Show the whole model (F)"));
+  bar->addWidget(fit_);
+  bar->addStretch(1);
+  layout->addLayout(bar);
+
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  auto* left = new QWidget(splitter_);
+  auto* left_layout = new QVBoxLayout(left);
+  left_layout->setContentsMargins(0, 0, 0, 0);
+  view_ = new ModelView(left);
+  view_->setObjectName(QStringLiteral("modelView"));
+  left_layout->addWidget(view_, 1);
+  legend_ = new QLabel(left);
+  legend_->setTextFormat(Qt::RichText);
+  QStringList entries;
+  for (const TintLegendEntry& entry : kTintLegend) entries << LegendEntry(entry.color, entry.label);
+  entries << LegendEntry(kBackFaceColor, kBackFaceLabel);
+  legend_->setText(entries.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
+  left_layout->addWidget(legend_);
+  splitter_->addWidget(left);
+
+  tabs_ = new QTabWidget(splitter_);
+  uv_layout_ = new UvLayoutView(tabs_);
+  tabs_->addTab(uv_layout_, QStringLiteral("UV Layout"));
+
+  auto* report = new QWidget(tabs_);
+  auto* report_layout = new QVBoxLayout(report);
+  counts_table_ = MakeTable(report, {QStringLiteral("Faces"), QStringLiteral("New UV"),
+                                     QStringLiteral("Current UV")});
+  counts_table_->setObjectName(QStringLiteral("countsTable"));
+  report_layout->addWidget(counts_table_, 2);
+  groups_table_ = MakeTable(report, {QStringLiteral("Texture"), QStringLiteral("Faces"),
+                                     QStringLiteral("Best method"), QStringLiteral("Clean share"),
+                                     QString()});
+  groups_table_->setObjectName(QStringLiteral("groupsTable"));
+  // Long texture names give way to the numbers and the button.
+  groups_table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  report_layout->addWidget(groups_table_, 3);
+  report_note_ = new QLabel(report);
+  report_note_->setWordWrap(true);
+  report_layout->addWidget(report_note_);
+  tabs_->addTab(report, QStringLiteral("Report"));
+
+  auto* changes = new QWidget(tabs_);
+  auto* changes_layout = new QVBoxLayout(changes);
+  changes_label_ = new QLabel(changes);
+  changes_label_->setObjectName(QStringLiteral("changesLabel"));
+  changes_layout->addWidget(changes_label_);
+  changes_table_ = MakeTable(changes, {QStringLiteral("Line"), QStringLiteral("Old text"),
+                                       QStringLiteral("New text")});
+  changes_table_->setObjectName(QStringLiteral("changesTable"));
+  changes_table_->setWordWrap(false);
+  changes_table_->horizontalHeader()->setStretchLastSection(true);
+  changes_layout->addWidget(changes_table_, 1);
+  tabs_->addTab(changes, QStringLiteral("Changes"));
+  splitter_->addWidget(tabs_);
+  splitter_->setStretchFactor(0, 3);
+  splitter_->setStretchFactor(1, 2);
+  layout->addWidget(splitter_, 1);
+
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("status"));
+  layout->addWidget(status_);
+
+  connect(scope_box_, &QComboBox::activated, this, &ModelPreviewWindow::ScopePicked);
+  for (QRadioButton* radio : {new_uv_, current_uv_}) {
+    connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) Refresh();
+    });
+  }
+  for (QCheckBox* box : {model_textures_, tint_flags_, tint_back_, wireframe_, perspective_}) {
+    connect(box, &QCheckBox::toggled, this, &ModelPreviewWindow::ApplySwitches);
+  }
+  connect(fit_, &QToolButton::clicked, view_, &ModelView::Fit);
+  report_timer_ = new QTimer(this);
+  report_timer_->setSingleShot(true);
+  report_timer_->setInterval(0);
+  connect(report_timer_, &QTimer::timeout, this, &ModelPreviewWindow::RefreshReport);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+    if (changes_stale_) RefreshChanges();
+  });
+}
+
+void ModelPreviewWindow::ApplySwitches() {
+  ModelViewSwitches s;
+  s.model_textures = model_textures_->isChecked();
+  s.tint_flags = tint_flags_->isChecked();
+  s.tint_back = tint_back_->isChecked();
+  s.wireframe = wireframe_->isChecked();
+  s.perspective = perspective_->isChecked();
+  view_->SetSwitches(s);
+  uv_layout_->SetTintsShown(s.tint_flags);
+}
+
+bool ModelPreviewWindow::OpenModel(const QString& path) {
+  // The same model read again (after "proceed!" or a restore) keeps its scope where it can.
+  const MapScope kept = path == model_path_ ? scope_ : MapScope{};
+  CloseModel();
+  model_path_ = path;
+  try {
+    session_ = std::make_unique<PreviewSession>(LoadLines(QFile::encodeName(path).toStdString()));
+  } catch (const std::exception& e) {
+    session_.reset();
+    model_status_ = QString::fromStdString(e.what());
+    status_->setText(model_status_);
+    UpdateTitle();
+    return false;
+  }
+  const PreviewMesh& mesh = session_->Mesh();
+  view_->SetModel(session_->MeshPointer(), session_->GetModel().materials,
+                  QFileInfo(path).absolutePath());
+  FillScopeBox();
+  if (!kept.empty() && !ChooseScope(kept)) emit ScopeChanged();  // gone: the whole model
+  UpdateTitle();
+  Refresh();
+  QString status = QStringLiteral("%1 faces drawn").arg(mesh.faces_drawn);
+  if (mesh.faces_left_out > 0) {
+    status += QStringLiteral(", %1 left out (a vertex without a position)").arg(mesh.faces_left_out);
+  }
+  if (view_->TexturesNamed() > 0) {
+    status += QStringLiteral("; %1 of %2 textures found")
+                  .arg(view_->TexturesFound())
+                  .arg(view_->TexturesNamed());
+  }
+  const std::size_t warnings =
+      session_->GetModel().warnings.size() + session_->GetModel().warnings_not_kept;
+  if (warnings > 0) status += QStringLiteral("; %1 warnings while reading").arg(warnings);
+  model_status_ = status;
+  status_->setText(params_message_.isEmpty() ? model_status_ : params_message_);
+  return true;
+}
+
+void ModelPreviewWindow::CloseModel() {
+  session_.reset();
+  model_path_.clear();
+  scope_ = MapScope{};
+  view_->ClearModel();
+  uv_layout_->SetLayout({});
+  counts_table_->setRowCount(0);
+  groups_table_->setRowCount(0);
+  changes_table_->setRowCount(0);
+  changes_label_->clear();
+  report_note_->clear();
+  model_status_.clear();
+  status_->clear();
+  scope_box_->clear();
+  UpdateTitle();
+}
+
+void ModelPreviewWindow::FillScopeBox() {
+  scope_box_->clear();
+  scope_box_->addItem(QStringLiteral("Whole model"));
+  if (!session_) return;
+  for (const ScopeChoice& choice : session_->Choices()) {
+    scope_box_->addItem(QString::fromStdString(ScopeText(choice.scope)));
+  }
+  scope_box_->setCurrentIndex(0);
+}
+
+QString ModelPreviewWindow::ScopeCaption() const {
+  return QString::fromStdString(ScopeText(scope_));
+}
+
+bool ModelPreviewWindow::ChooseScope(const MapScope& scope) {
+  if (!session_) return false;
+  if (scope.empty()) {
+    scope_box_->setCurrentIndex(0);
+    ScopePicked(0);
+    return true;
+  }
+  const auto& choices = session_->Choices();
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (SameScope(choices[i].scope, scope)) {
+      scope_box_->setCurrentIndex(static_cast<int>(i) + 1);
+      ScopePicked(static_cast<int>(i) + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+void ModelPreviewWindow::ScopePicked(int index) {
+  MapScope picked;
+  if (session_ && index > 0 && static_cast<std::size_t>(index) <= session_->Choices().size()) {
+    picked = session_->Choices()[static_cast<std::size_t>(index) - 1].scope;
+  }
+  if (SameScope(picked, scope_)) return;
+  scope_ = picked;
+  UpdateTitle();
+  Refresh();
+  emit ScopeChanged();
+}
+
+void ModelPreviewWindow::UpdateTitle() {
+  QString title = QStringLiteral("Model Preview");
+  if (!model_path_.isEmpty()) title += QStringLiteral(" - ") + QFileInfo(model_path_).fileName();
+  const QString scope = ScopeCaption();
+  if (!scope.isEmpty()) title += QStringLiteral(" - ") + scope;
+  setWindowTitle(title);
+}
+
+void ModelPreviewWindow::SetParameters(const MapParameters& params) {
+  params_ = params;
+  params_message_.clear();
+  Refresh();
+}
+
+void ModelPreviewWindow::SetParametersInvalid(const QString& message) {
+  params_.reset();
+  params_message_ = message;
+  Refresh();
+}
+
+void ModelPreviewWindow::Refresh() {
+  changes_stale_ = true;
+  if (!session_) return;
+  const bool projected = params_.has_value();
+  if (projected) {
+    MapParameters scoped = *params_;
+    scoped.scope = scope_;
+    session_->Project(scoped);
+  }
+  const bool show_new = projected && new_uv_->isChecked();
+  std::vector<float> corner_uv(2 * session_->Mesh().CornerCount());
+  session_->FillCornerUv(show_new, corner_uv);
+  view_->SetCornerUv(std::move(corner_uv));
+  if (projected && !params_->DeleteUV) {
+    view_->SetArrow(ArrowSegments(
+        ProjectionDirection(params_->AxisX, params_->AxisY, params_->AxisZ, params_->AngleDeg),
+        session_->Mesh().bounds));
+  } else {
+    view_->SetArrow({});
+  }
+
+  if (projected && !params_->DeleteUV) {
+    uv_layout_->SetRange({params_->MinU, params_->MinV, params_->MaxU, params_->MaxV}, true);
+  } else {
+    uv_layout_->SetRange({}, false);
+  }
+  status_->setText(params_message_.isEmpty() ? model_status_ : params_message_);
+  // The report (tints, layout, tables) and the changed lines follow as soon as the events of
+  // this change are handled: a burst of changes computes them once.
+  report_timer_->start();
+}
+
+void ModelPreviewWindow::FlushReport() {
+  if (!report_timer_->isActive()) return;
+  report_timer_->stop();
+  RefreshReport();
+}
+
+void ModelPreviewWindow::RefreshReport() {
+  if (!session_) return;
+  const bool show_new = params_.has_value() && new_uv_->isChecked();
+  std::vector<float> corner_tints(session_->Mesh().CornerCount());
+  session_->FillCornerTints(show_new, corner_tints);
+  view_->SetCornerTints(std::move(corner_tints));
+  uv_layout_->SetLayout(session_->Layout(show_new));
+  ShowReport();
+  if (tabs_->currentIndex() == 2) RefreshChanges();
+}
+
+void ModelPreviewWindow::ShowReport() {
+  const ProjectionReport* report = session_ ? session_->Report() : nullptr;
+  const struct {
+    const char* caption;
+    std::size_t FlagCounts::*field;
+  } rows[] = {{"fine", &FlagCounts::fine},
+              {"zero-area uv", &FlagCounts::zero_area},
+              {"mirrored uv", &FlagCounts::mirrored},
+              {"stretched uv", &FlagCounts::stretched},
+              {"degenerate", &FlagCounts::degenerate},
+              {"no uv", &FlagCounts::no_uv}};
+  counts_table_->setRowCount(report ? static_cast<int>(std::size(rows)) + 1 : 0);
+  groups_table_->setRowCount(0);
+  report_note_->clear();
+  if (report == nullptr) return;
+  const QString worked = QString::number(report->faces.size());
+  counts_table_->setItem(0, 0, Cell(QStringLiteral("worked")));
+  counts_table_->setItem(0, 1, Cell(worked, true));
+  counts_table_->setItem(0, 2, Cell(worked, true));
+  for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
+    counts_table_->setItem(r + 1, 0, Cell(QString::fromLatin1(rows[r].caption)));
+    const bool no_uv_row = rows[r].field == &FlagCounts::no_uv;
+    counts_table_->setItem(
+        r + 1, 1,
+        Cell(no_uv_row ? QString() : QString::number(report->new_counts.*rows[r].field), true));
+    counts_table_->setItem(r + 1, 2,
+                           Cell(QString::number(report->current_counts.*rows[r].field), true));
+  }
+  counts_table_->resizeColumnsToContents();
+
+  groups_table_->setRowCount(static_cast<int>(report->groups.size()));
+  QStringList split;
+  for (int r = 0; r < static_cast<int>(report->groups.size()); ++r) {
+    const TextureGroup& g = report->groups[static_cast<std::size_t>(r)];
+    const QString name = g.texture ? FromBytes(*g.texture) : QStringLiteral("(untextured)");
+    groups_table_->setItem(r, 0, Cell(name));
+    groups_table_->setItem(r, 1, Cell(QString::number(g.faces), true));
+    groups_table_->setItem(
+        r, 2,
+        Cell(FromBytes(kMappingMethods[static_cast<std::size_t>(g.best_method)].shown_caption)));
+    groups_table_->setItem(
+        r, 3, Cell(QStringLiteral("%1 %").arg(g.clean_share * 100, 0, 'f', 0), true));
+    auto* use = new QPushButton(QStringLiteral("Use"), groups_table_);
+    use->setToolTip(QStringLiteral("Map this texture alone with its best method"));
+    connect(use, &QPushButton::clicked, this, [this, r] { UseGroup(r); });
+    groups_table_->setCellWidget(r, 4, use);
+    if (g.NeedsSeveralProjections()) split << name;
+  }
+  for (int column = 1; column < groups_table_->columnCount(); ++column) {
+    groups_table_->resizeColumnToContents(column);
+  }
+  if (!split.isEmpty()) {
+    report_note_->setText(
+        QStringLiteral("Needs more than one projection (under 70 % clean with its best method): %1")
+            .arg(split.join(QStringLiteral(", "))));
+  }
+}
+
+void ModelPreviewWindow::UseGroup(int row) {
+  const ProjectionReport* report = session_ ? session_->Report() : nullptr;
+  if (report == nullptr || row < 0 || static_cast<std::size_t>(row) >= report->groups.size()) {
+    return;
+  }
+  const TextureGroup group = report->groups[static_cast<std::size_t>(row)];
+  MapScope scope;
+  scope.texture = group.texture.value_or(std::string());  // the empty name: untextured
+  ChooseScope(scope);
+  emit UseMethodRequested(group.best_method);
+}
+
+void ModelPreviewWindow::RefreshChanges() {
+  changes_stale_ = false;
+  changes_table_->setRowCount(0);
+  if (!session_) {
+    changes_label_->clear();
+    return;
+  }
+  if (!params_) {
+    changes_label_->setText(params_message_);
+    return;
+  }
+  MapParameters scoped = *params_;
+  scoped.scope = scope_;
+  const ChangeList changes = session_->Changes(scoped, kShownChanges);
+  changes_table_->setUpdatesEnabled(false);
+  changes_table_->setRowCount(static_cast<int>(changes.first.size()));
+  for (int r = 0; r < static_cast<int>(changes.first.size()); ++r) {
+    const LineChange& c = changes.first[static_cast<std::size_t>(r)];
+    changes_table_->setItem(r, 0, Cell(QString::number(c.line + 1), true));
+    changes_table_->setItem(r, 1, Cell(FromBytes(c.old_text)));
+    changes_table_->setItem(r, 2, Cell(FromBytes(c.new_text)));
+  }
+  changes_table_->resizeColumnsToContents();
+  changes_table_->setUpdatesEnabled(true);
+  if (!changes.error.empty()) {
+    changes_label_->setText(QString::fromStdString(changes.error));
+  } else if (changes.total == 0) {
+    changes_label_->setText(QStringLiteral("\"proceed!\" would change no line."));
+  } else if (changes.total > changes.first.size()) {
+    changes_label_->setText(QStringLiteral("\"proceed!\" would change %1 lines; the first %2 are shown.")
+                                .arg(changes.total)
+                                .arg(changes.first.size()));
+  } else {
+    changes_label_->setText(QStringLiteral("\"proceed!\" would change %1 lines.").arg(changes.total));
+  }
+}
+
+PreviewSettings ModelPreviewWindow::CurrentSettings() const {
+  PreviewSettings s;
+  const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+  s.Left = g.x();
+  s.Top = g.y();
+  s.Width = g.width();
+  s.Height = g.height();
+  s.HasGeometry = true;
+  s.Maximized = isMaximized();
+  s.NewUV = new_uv_->isChecked();
+  s.ModelTextures = model_textures_->isChecked();
+  s.TintFlags = tint_flags_->isChecked();
+  s.TintBack = tint_back_->isChecked();
+  s.Wireframe = wireframe_->isChecked();
+  s.Perspective = perspective_->isChecked();
+  s.Tab = tabs_->currentIndex();
+  return s;
+}
+
+void ModelPreviewWindow::ApplySettings(const PreviewSettings& s) {
+  if (s.HasGeometry) setGeometry(s.Left, s.Top, s.Width, s.Height);
+  if (s.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  (s.NewUV ? new_uv_ : current_uv_)->setChecked(true);
+  model_textures_->setChecked(s.ModelTextures);
+  tint_flags_->setChecked(s.TintFlags);
+  tint_back_->setChecked(s.TintBack);
+  wireframe_->setChecked(s.Wireframe);
+  perspective_->setChecked(s.Perspective);
+  tabs_->setCurrentIndex(s.Tab);
+  ApplySwitches();
+}
+
+QString DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) return url.toLocalFile();
+  }
+  return {};
+}
+
+void ModelPreviewWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void ModelPreviewWindow::dropEvent(QDropEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  emit ModelDropped(path);
+}
+
+void ModelPreviewWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit Closed();
+}
+
+}  // namespace vantexer
+
+// Compiled here rather than with the other meta-object code of the library, where the scene
+// types of the calculator's cube would meet the model's.
+#include "moc_model_preview_window.cpp"

@@ -1,0 +1,153 @@
+// The model preview: a window of its own that shows the selected model textured with the uv the
+// main window's settings would write, live, with the uv layout, the projection report, the
+// scope and the lines "proceed!" would change beside it.
+
+#ifndef VANTEXER_PREVIEW_MODEL_PREVIEW_WINDOW_H_
+#define VANTEXER_PREVIEW_MODEL_PREVIEW_WINDOW_H_
+
+#include <memory>
+#include <optional>
+
+#include <QString>
+#include <QWidget>
+
+#include "scene/preview_session.h"
+#include "settings/preview_settings.h"
+
+class QCheckBox;
+class QMimeData;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+
+namespace vantexer {
+
+class ModelView;
+class UvLayoutView;
+
+// The first existing local file a drag carries; empty when it carries none. Both windows take
+// a model dropped on them.
+QString DraggedFile(const QMimeData* data);
+
+class ModelPreviewWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kShownChanges = 1000;
+
+  explicit ModelPreviewWindow(QWidget* parent = nullptr);
+  ~ModelPreviewWindow() override;
+
+  // Reads the model script at `path` and shows it. When it cannot be read, the window says why
+  // and shows nothing; returns false.
+  bool OpenModel(const QString& path);
+  // Shows nothing (no model selected).
+  void CloseModel();
+  QString ModelPath() const { return model_path_; }
+  bool HasModel() const { return session_ != nullptr; }
+
+  // The mapping as the main window's controls stand. The new uv is shown at once; the report's
+  // tints, the uv layout, the report and the changed lines follow when the events of the change
+  // are handled (FlushReport does it at once).
+  void SetParameters(const MapParameters& params);
+  // The controls hold no mapping (a box without a number): `message` says which, the view
+  // keeps the file's current uv.
+  void SetParametersInvalid(const QString& message);
+  void FlushReport();
+
+  // The scope chosen in the window: the whole model unless one is picked.
+  const MapScope& Scope() const { return scope_; }
+  // The scope in words (ScopeText: "texture 'bark'", "face tag 200"); empty for the whole model.
+  QString ScopeCaption() const;
+  // Picks a scope from the lists (as the user would); false when the model has no such choice.
+  bool ChooseScope(const MapScope& scope);
+
+  // The window's place, size and switches.
+  PreviewSettings CurrentSettings() const;
+  void ApplySettings(const PreviewSettings& settings);
+
+  // Parts, for the main window's wiring and for tests.
+  ModelView* View() const { return view_; }
+  UvLayoutView* UvLayout() const { return uv_layout_; }
+  QComboBox* ScopeBox() const { return scope_box_; }
+  QRadioButton* NewUvButton() const { return new_uv_; }
+  QRadioButton* CurrentUvButton() const { return current_uv_; }
+  QCheckBox* ModelTexturesBox() const { return model_textures_; }
+  QCheckBox* TintFlagsBox() const { return tint_flags_; }
+  QCheckBox* TintBackBox() const { return tint_back_; }
+  QCheckBox* WireframeBox() const { return wireframe_; }
+  QCheckBox* PerspectiveBox() const { return perspective_; }
+  QTabWidget* Tabs() const { return tabs_; }
+  QTableWidget* CountsTable() const { return counts_table_; }
+  QTableWidget* GroupsTable() const { return groups_table_; }
+  QTableWidget* ChangesTable() const { return changes_table_; }
+  QLabel* ChangesLabel() const { return changes_label_; }
+  QLabel* StatusLabel() const { return status_; }
+  const PreviewSession* Session() const { return session_.get(); }
+
+ signals:
+  // The user picked another scope.
+  void ScopeChanged();
+  // "Use" on a row of the report: the method the row names (0..5).
+  void UseMethodRequested(int method);
+  // The window was closed by the user.
+  void Closed();
+  // A file was dropped on the window.
+  void ModelDropped(const QString& path);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateControls();
+  void FillScopeBox();
+  void UpdateTitle();
+  void Refresh();
+  void RefreshChanges();
+  void RefreshReport();
+  void ShowReport();
+  void ApplySwitches();
+  void ScopePicked(int index);
+  void UseGroup(int row);
+
+  std::unique_ptr<PreviewSession> session_;
+  QString model_path_;
+  std::optional<MapParameters> params_;
+  QString params_message_;
+  QString model_status_;  // what the status line says of the model itself
+  MapScope scope_;
+  bool changes_stale_ = true;
+
+  ModelView* view_ = nullptr;
+  UvLayoutView* uv_layout_ = nullptr;
+  QComboBox* scope_box_ = nullptr;
+  QRadioButton* new_uv_ = nullptr;
+  QRadioButton* current_uv_ = nullptr;
+  QCheckBox* model_textures_ = nullptr;
+  QCheckBox* tint_flags_ = nullptr;
+  QCheckBox* tint_back_ = nullptr;
+  QCheckBox* wireframe_ = nullptr;
+  QCheckBox* perspective_ = nullptr;
+  QToolButton* fit_ = nullptr;
+  QLabel* legend_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QTableWidget* counts_table_ = nullptr;
+  QTableWidget* groups_table_ = nullptr;
+  QLabel* report_note_ = nullptr;
+  QTableWidget* changes_table_ = nullptr;
+  QLabel* changes_label_ = nullptr;
+  QLabel* status_ = nullptr;
+  QTimer* report_timer_ = nullptr;
+};
+
+}  // namespace vantexer
+
+#endif  // VANTEXER_PREVIEW_MODEL_PREVIEW_WINDOW_H_

@@ -1,0 +1,225 @@
+#include "scene/preview_session.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "mapping/kvVantex.h"
+#include "mapping/projection.h"
+#include "model/model_scope.h"
+
+namespace vantexer {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return out;
+}
+
+bool SameName(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || Lower(*a) == Lower(*b);
+}
+
+}  // namespace
+
+std::vector<ScopeChoice> ListScopeChoices(const Model& model) {
+  std::vector<ScopeChoice> choices;
+  // Textures by their name without case, each shown as first written.
+  std::map<std::string, std::string> textures;
+  ForEachFaceMaterial(model, [&](std::uint32_t, std::uint32_t material) {
+    const std::string& name = model.materials[material].texture;
+    textures.emplace(Lower(name), name);
+  });
+  for (const auto& [lower, written] : textures) {
+    ScopeChoice choice;
+    choice.scope.texture = written;  // the empty name: untextured, sorted first
+    choices.push_back(choice);
+  }
+  std::set<std::int32_t> face_tags;
+  for (const ModelFace& face : model.faces) {
+    if (face.valid && face.tag != 0) face_tags.insert(face.tag);
+  }
+  for (const std::int32_t tag : face_tags) {
+    ScopeChoice choice;
+    choice.scope.face_tag = tag;
+    choices.push_back(choice);
+  }
+  std::set<std::int32_t> clump_tags;
+  for (const ModelScope& scope : model.scopes) {
+    if (scope.tagged) clump_tags.insert(scope.tag);
+  }
+  for (const std::int32_t tag : clump_tags) {
+    ScopeChoice choice;
+    choice.scope.clump_tag = tag;
+    choices.push_back(choice);
+  }
+  std::set<std::string> protos;
+  for (const Proto& proto : model.protos) {
+    if (!protos.insert(Lower(proto.name)).second) continue;
+    ScopeChoice choice;
+    choice.scope.proto = proto.name;
+    choices.push_back(choice);
+  }
+  return choices;
+}
+
+bool SameScope(const MapScope& a, const MapScope& b) {
+  return SameName(a.texture, b.texture) && a.face_tag == b.face_tag &&
+         a.clump_tag == b.clump_tag && SameName(a.proto, b.proto);
+}
+
+ChangeList ListChanges(const LineList& before, const LineList& after, std::size_t keep) {
+  ChangeList changes;
+  const std::size_t count = std::min(before.size(), after.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (before[i] == after[i]) continue;
+    ++changes.total;
+    if (changes.first.size() < keep) {
+      changes.first.push_back({i, std::string(before[i]), std::string(after[i])});
+    }
+  }
+  return changes;
+}
+
+PreviewSession::PreviewSession(LineList lines)
+    : lines_(std::move(lines)),
+      model_(ReadModel(lines_)),
+      mesh_(std::make_shared<const PreviewMesh>(BuildPreviewMesh(model_))),
+      choices_(ListScopeChoices(model_)),
+      current_uv_(vantexer::CurrentUv(model_)) {}
+
+std::optional<LineSelection> PreviewSession::SelectionFor(const MapScope& scope) const {
+  if (scope.empty()) return std::nullopt;
+  return SelectScope(model_, scope).lines;
+}
+
+void PreviewSession::FindWork(const MapParameters& params) {
+  WorkKey key{params.SectionName, params.scope, params.AcceptPoint, params.DeleteUV};
+  if (work_key_ && work_key_->section == key.section && SameScope(work_key_->scope, key.scope) &&
+      work_key_->accept_point == key.accept_point && work_key_->delete_uv == key.delete_uv) {
+    return;
+  }
+  work_key_ = std::move(key);
+  const std::optional<LineSelection> selection = SelectionFor(params.scope);
+  const LineSelection* selected = selection ? &*selection : nullptr;
+  // The rewrite's own first pass, asked twice with matrices that only pick coordinates (exact
+  // products with 0 and 1): x and y as they are, then z in the place of x. The run's rotation
+  // is applied later, by the projection step, to these same numbers.
+  MapParameters find = params;
+  find.DeleteUV = false;
+  constexpr double kPickXY[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  constexpr double kPickZ[4][4] = {{0, 0, 1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}};
+  const WorkedLines xy = FindWorkedLines(lines_, find, kPickXY, selected, {});
+  const WorkedLines z = FindWorkedLines(lines_, find, kPickZ, selected, {});
+
+  worked_positions_.clear();
+  worked_vertex_.clear();
+  worked_vertices_ = 0;
+  std::size_t next = 0, v = 0;
+  const std::size_t vertex_count = model_.vertices.size();
+  for (std::size_t line = 0; line < xy.marks.size(); ++line) {
+    if (xy.marks[line] == WorkedLines::kCopy) continue;
+    worked_positions_.push_back({xy.uv[next].u, xy.uv[next].v, z.uv[next].u});
+    ++next;
+    std::uint32_t vertex = kNoIndex;
+    if (xy.marks[line] == WorkedLines::kVertex) {
+      // Worked lines and model vertices both come in line order.
+      while (v < vertex_count && model_.vertices[v].line < line) ++v;
+      if (v < vertex_count && model_.vertices[v].line == line) {
+        vertex = static_cast<std::uint32_t>(v);
+        ++worked_vertices_;
+      }
+    }
+    worked_vertex_.push_back(vertex);
+  }
+  scratch_.resize(worked_positions_.size());
+}
+
+void PreviewSession::Project(const MapParameters& params) {
+  FindWork(params);
+  params_ = params;
+  projected_ = true;
+  report_.reset();
+  new_uv_ = current_uv_;
+  if (params.DeleteUV) {
+    // Delete mode takes the uv pairs off the lines it works.
+    for (const std::uint32_t vertex : worked_vertex_) {
+      if (vertex == kNoIndex) continue;
+      new_uv_.present[vertex] = 0;
+      new_uv_.uv[2 * vertex] = new_uv_.uv[2 * vertex + 1] = 0;
+    }
+    return;
+  }
+  const Rotation rotation = MakeRotation(params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg);
+  ProjectionBounds bounds;
+  for (std::size_t i = 0; i < worked_positions_.size(); ++i) {
+    const PlanePoint p = TurnToPlane(rotation.Matrix, worked_positions_[i]);
+    bounds.IncludePoint(p.x, p.y);
+    scratch_[i] = {p.x, p.y};
+  }
+  if (!bounds.Valid) return;  // nothing usable: the run leaves the script as it is
+  ProjectTurnedPoints(scratch_, bounds, ProjectionParametersOf(params));
+  KeepAsWritten(scratch_);
+  for (std::size_t i = 0; i < scratch_.size(); ++i) {
+    if (worked_vertex_[i] != kNoIndex) new_uv_.Set(worked_vertex_[i], scratch_[i].u, scratch_[i].v);
+  }
+}
+
+const ProjectionReport* PreviewSession::Report() {
+  if (!projected_) return nullptr;
+  if (!report_) report_ = BuildProjectionReport(lines_, model_, params_);
+  return &*report_;
+}
+
+void PreviewSession::FillCornerUv(bool new_uv, std::span<float> out) const {
+  vantexer::FillCornerUv(*mesh_, new_uv && projected_ ? new_uv_ : current_uv_, out);
+}
+
+std::vector<FaceTint> PreviewSession::FaceTints(bool new_uv) {
+  std::vector<FaceTint> tints(model_.faces.size(), FaceTint::kNone);
+  const ProjectionReport* report = Report();
+  if (report == nullptr) return tints;
+  for (const WorkedFace& face : report->faces) {
+    const FaceFlags flags = new_uv ? face.new_flags : face.current_flags;
+    tints[face.face] = TintFor(flags & kFaceZeroArea, flags & kFaceMirrored, flags & kFaceStretched);
+  }
+  return tints;
+}
+
+void PreviewSession::FillCornerTints(bool new_uv, std::span<float> out) {
+  const std::vector<FaceTint> tints = FaceTints(new_uv);
+  vantexer::FillCornerTints(*mesh_, tints, out);
+}
+
+UvLayout PreviewSession::Layout(bool new_uv) {
+  std::vector<std::uint32_t> faces;
+  const ProjectionReport* report = Report();
+  if (report != nullptr) {
+    for (const WorkedFace& face : report->faces) faces.push_back(face.face);
+  } else {
+    for (std::uint32_t f = 0; f < model_.faces.size(); ++f) {
+      if (model_.faces[f].valid) faces.push_back(f);
+    }
+  }
+  const std::vector<FaceTint> tints = FaceTints(new_uv);
+  return LayOutUv(model_, new_uv && projected_ ? new_uv_ : current_uv_, faces, tints);
+}
+
+ChangeList PreviewSession::Changes(const MapParameters& params, std::size_t keep) const {
+  TkvVantexer mapper;
+  LineList out;
+  try {
+    MapUVInScope(mapper, lines_, out, params);
+  } catch (const std::exception& e) {
+    ChangeList failed;
+    failed.error = e.what();
+    return failed;
+  }
+  return ListChanges(lines_, out, keep);
+}
+
+}  // namespace vantexer

@@ -1,0 +1,125 @@
+// Everything the model preview shows of one model script, computed from its lines, its structure
+// and the mapping parameters by the same functions that write: the new uv comes from the
+// rewrite's own first pass and projection step, the flags from the projection report, the list
+// of changed lines from MapUV itself.
+
+#ifndef VANTEXER_SCENE_PREVIEW_SESSION_H_
+#define VANTEXER_SCENE_PREVIEW_SESSION_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "mapping/line_list.h"
+#include "mapping/map_parameters.h"
+#include "model/model.h"
+#include "report/projection_report.h"
+#include "scene/face_tints.h"
+#include "scene/preview_mesh.h"
+#include "scene/uv_layout.h"
+
+namespace vantexer {
+
+// One entry of the scope picker.
+struct ScopeChoice {
+  MapScope scope;
+};
+
+// The scopes the model offers, in the picker's order: each texture its faces are drawn with
+// (untextured first, then by name without case, each once), each face tag, each clump tag (in
+// rising order), each proto (in file order).
+std::vector<ScopeChoice> ListScopeChoices(const Model& model);
+
+// Two scopes select the same faces by the same rule (names compared without case).
+bool SameScope(const MapScope& a, const MapScope& b);
+
+struct LineChange {
+  std::size_t line = 0;  // from 0
+  std::string old_text, new_text;
+};
+
+struct ChangeList {
+  std::vector<LineChange> first;  // in line order, at most the number asked for
+  std::size_t total = 0;          // lines that change
+  std::string error;              // the failure of the run (delete mode), when there is one
+};
+
+// The lines `after` differs from `before` in, as a run leaves them (the same number of lines).
+ChangeList ListChanges(const LineList& before, const LineList& after, std::size_t keep);
+
+class PreviewSession {
+ public:
+  // Reads the structure of `lines` and builds the mesh.
+  explicit PreviewSession(LineList lines);
+
+  const LineList& Lines() const { return lines_; }
+  const Model& GetModel() const { return model_; }
+  const PreviewMesh& Mesh() const { return *mesh_; }
+  std::shared_ptr<const PreviewMesh> MeshPointer() const { return mesh_; }
+  const std::vector<ScopeChoice>& Choices() const { return choices_; }
+  const VertexUv& CurrentUv() const { return current_uv_; }
+
+  // The uv `map` would write with `params` (its scope and section included): computed at once
+  // for each vertex line the run works; the others keep the file's. The lines the run works are
+  // found again only when the section, the scope, the point rule or delete mode change; a new
+  // method or range only turns and projects them (see the benchmark).
+  void Project(const MapParameters& params);
+  bool Projected() const { return projected_; }
+  const VertexUv& NewUv() const { return new_uv_; }
+  // Vertex lines (model vertices) the latest run works.
+  std::size_t WorkedVertexLines() const { return worked_vertices_; }
+
+  // The projection report for the latest Project's parameters: computed when first asked for
+  // after each Project. Null before the first Project.
+  const ProjectionReport* Report();
+
+  // The uv of each mesh corner: the new uv (after Project) or the file's.
+  void FillCornerUv(bool new_uv, std::span<float> out) const;
+  // The tint of each mesh corner from the report's flags (new or current uv).
+  void FillCornerTints(bool new_uv, std::span<float> out);
+  // The worked faces in uv space (all faces drawn with uv before the first Project).
+  UvLayout Layout(bool new_uv);
+
+  // The lines "proceed!" would change with `params`: MapUV on the lines, with the scope's
+  // selection (MapUVInScope), compared line by line. At most `keep` are listed.
+  ChangeList Changes(const MapParameters& params, std::size_t keep) const;
+
+ private:
+  // What decides which lines a run works.
+  struct WorkKey {
+    std::string section;
+    MapScope scope;
+    bool accept_point = false;
+    bool delete_uv = false;
+  };
+  void FindWork(const MapParameters& params);
+  std::vector<FaceTint> FaceTints(bool new_uv);
+  std::optional<LineSelection> SelectionFor(const MapScope& scope) const;
+
+  LineList lines_;
+  Model model_;
+  std::shared_ptr<const PreviewMesh> mesh_;
+  std::vector<ScopeChoice> choices_;
+  VertexUv current_uv_;
+
+  bool projected_ = false;
+  MapParameters params_;
+  std::optional<WorkKey> work_key_;
+  // The raw positions of the lines the run works, in line order, and the model vertex each is
+  // (kNoIndex for a point line).
+  std::vector<Point3> worked_positions_;
+  std::vector<std::uint32_t> worked_vertex_;
+  std::vector<UV> scratch_;
+  std::size_t worked_vertices_ = 0;
+  VertexUv new_uv_;
+
+  std::optional<ProjectionReport> report_;
+};
+
+}  // namespace vantexer
+
+#endif  // VANTEXER_SCENE_PREVIEW_SESSION_H_

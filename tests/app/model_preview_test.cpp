@@ -1,0 +1,301 @@
+// The model preview driven from the main window, as a user drives it: opened by the program's
+// argument, by the View menu and by a drop; read from the rendered frame.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include "app/UnitVantex.h"
+#include "preview/model_preview_window.h"
+#include "preview/model_view.h"
+#include "scene/face_tints.h"
+#include "window_fixture.h"
+
+namespace vantexer {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadTextFile;
+using testing_support::WindowTest;
+using testing_support::WriteTextFile;
+
+const fs::path kExamples = fs::path(VANTEXER_SOURCE_DIR) / "examples";
+const fs::path kCorpus = fs::path(VANTEXER_SHARED_DIR) / "corpus/rwx";
+
+QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+// Pixels of `frame` that differ clearly from its corner (the background).
+int DrawnPixels(const QImage& frame) {
+  const QColor background = frame.pixelColor(1, 1);
+  int drawn = 0;
+  for (int y = 0; y < frame.height(); y += 2) {
+    for (int x = 0; x < frame.width(); x += 2) {
+      const QColor c = frame.pixelColor(x, y);
+      if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+              std::abs(c.blue() - background.blue()) >
+          40) {
+        ++drawn;
+      }
+    }
+  }
+  return drawn;
+}
+
+int PixelsDiffering(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int differing = 0;
+  for (int y = 0; y < a.height(); y += 2) {
+    for (int x = 0; x < a.width(); x += 2) {
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+              std::abs(p.blue() - q.blue()) >
+          30) {
+        ++differing;
+      }
+    }
+  }
+  return differing;
+}
+
+// Pixels close to the tint of `tint` mixed into a surface (hue kept, within a margin).
+int TintedPixels(const QImage& frame, FaceTint tint) {
+  const TintColor t = TintColorOf(tint);
+  const QColor want = QColor::fromRgbF(t.r, t.g, t.b);
+  int count = 0;
+  for (int y = 0; y < frame.height(); y += 2) {
+    for (int x = 0; x < frame.width(); x += 2) {
+      const QColor c = frame.pixelColor(x, y);
+      if (c.saturation() > 120 && std::abs(c.hue() - want.hue()) < 12) ++count;
+    }
+  }
+  return count;
+}
+
+class ModelPreviewTest : public WindowTest {
+ protected:
+  // The window as `vantexer FILE` starts it.
+  TFormVantex& FormWith(const fs::path& model) {
+    WriteSettings("[Settings]\nMethodSyncCalc=0\nMethod=0\n");
+    TFormVantex& form = MakeForm(Q(model), true);
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    return form;
+  }
+
+  ModelPreviewWindow& Preview() {
+    ModelPreviewWindow* preview = form_->ModelPreview;
+    EXPECT_NE(preview, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(preview));
+    return *preview;
+  }
+
+  QImage Frame() {
+    ModelPreviewWindow& preview = Preview();
+    preview.FlushReport();
+    QCoreApplication::processEvents();
+    return preview.View()->grabFramebuffer();
+  }
+
+  fs::path Copy(const fs::path& from, const std::string& name) {
+    const fs::path to = Folder() / name;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    return to;
+  }
+};
+
+TEST_F(ModelPreviewTest, ArgumentSelectsTheModelAndOpensThePreviewDrawingIt) {
+  const fs::path cube = Copy(kExamples / "cube.rwx", "cube.rwx");
+  TFormVantex& form = FormWith(cube);
+  // Selected exactly as "Select RWX" selects.
+  EXPECT_EQ(form.SelectedFileName.toStdString(), cube.string());
+  EXPECT_EQ(form.gbRWXFile->title(), QStringLiteral("cube.rwx"));
+  EXPECT_TRUE(form.spbProceed->isVisibleTo(&form));
+  EXPECT_EQ(form.WorkDir.toStdString(), Folder().string() + "/");
+
+  ModelPreviewWindow& preview = Preview();
+  EXPECT_EQ(preview.windowTitle(), QStringLiteral("Model Preview - cube.rwx"));
+  const QImage frame = Frame();
+  EXPECT_GT(DrawnPixels(frame), frame.width() * frame.height() / 4 / 20) << "nothing drawn";
+}
+
+TEST_F(ModelPreviewTest, ChangingTheMethodChangesTheFrameWithinTheSameTurn) {
+  TFormVantex& form = FormWith(Copy(kExamples / "house.rwx", "house.rwx"));
+  const QImage front = Frame();
+  form.rbMethod4->click();  // Left
+  // No waiting for the report: the uv is new at the next paint.
+  const QImage left = Preview().View()->grabFramebuffer();
+  EXPECT_GT(PixelsDiffering(front, left), 200);
+  // And typing into a range box does too.
+  form.editMaxU->setText(QStringLiteral("3"));
+  const QImage ranged = Preview().View()->grabFramebuffer();
+  EXPECT_GT(PixelsDiffering(left, ranged), 200);
+}
+
+TEST_F(ModelPreviewTest, TintsAppearForTheBoxUnderTop) {
+  TFormVantex& form = FormWith(Copy(kExamples / "cube.rwx", "cube.rwx"));
+  ModelPreviewWindow& preview = Preview();
+  form.rbMethod2->click();  // Top: the four sides get zero-area uv, the bottom a mirrored one
+  const QImage top = Frame();
+  // The camera looks from the front, the right and above: two sides are in view.
+  EXPECT_GT(TintedPixels(top, FaceTint::kZeroArea), 1000);
+  // The report agrees, and switching the tints off takes them away.
+  ASSERT_NE(preview.Session(), nullptr);
+  EXPECT_EQ(preview.CountsTable()->item(2, 1)->text(), QStringLiteral("4"));
+  preview.TintFlagsBox()->click();
+  EXPECT_EQ(TintedPixels(Frame(), FaceTint::kZeroArea), 0);
+}
+
+TEST_F(ModelPreviewTest, ModelTexturesFromTheTexturesFolderOrTheChecker) {
+  const fs::path cube = Copy(kExamples / "cube.rwx", "cube.rwx");
+  fs::create_directory(Folder() / "Textures");
+  QImage red(16, 16, QImage::Format_RGB32);
+  red.fill(QColor(230, 10, 10));
+  ASSERT_TRUE(red.save(Q(Folder() / "Textures" / "CRATE.JPG"), "JPG"));
+  FormWith(cube);
+  ModelPreviewWindow& preview = Preview();
+  EXPECT_TRUE(preview.StatusLabel()->text().contains(QStringLiteral("1 of 1 textures found")));
+  const auto reds = [](const QImage& frame) {
+    int count = 0;
+    for (int y = 0; y < frame.height(); y += 2) {
+      for (int x = 0; x < frame.width(); x += 2) {
+        const QColor c = frame.pixelColor(x, y);
+        count += c.red() > 120 && c.green() < 40 && c.blue() < 40;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(reds(Frame()), 1000);
+  preview.ModelTexturesBox()->click();  // the checker instead
+  EXPECT_LT(reds(Frame()), 200);
+}
+
+TEST_F(ModelPreviewTest, CorpusModelsOpenByTheArgument) {
+  for (const char* name : {"unity-rwx__gr-ashtree01.rwx", "openworlds-threejs__street2.rwx",
+                           "three-rwx-loader__cube.rwx"}) {
+    SCOPED_TRACE(name);
+    if (!fs::exists(kCorpus / name)) GTEST_SKIP() << "no shared corpus at " << kCorpus;
+    FormWith(Copy(kCorpus / name, name));
+    const QImage frame = Frame();
+    EXPECT_GT(DrawnPixels(frame), 200);
+    EXPECT_EQ(Preview().windowTitle(), QStringLiteral("Model Preview - ") + name);
+    CloseForm();
+  }
+}
+
+TEST_F(ModelPreviewTest, ViewMenuDropAndSettingsSection) {
+  const fs::path cube = Copy(kExamples / "cube.rwx", "cube.rwx");
+  WriteSettings(
+      "[Settings]\nMethodSyncCalc=0\n[Model Preview]\nLeft=30\nTop=40\nWidth=1100\nHeight=500\n"
+      "Wireframe=1\n");
+  TFormVantex& form = MakeForm();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.mnuView->title(), QStringLiteral("&View"));
+  EXPECT_EQ(form.mnuModelPreview->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+  // Without a model the preview opens empty.
+  form.mnuModelPreview->trigger();
+  ModelPreviewWindow& preview = Preview();
+  EXPECT_EQ(preview.windowTitle(), QStringLiteral("Model Preview"));
+  EXPECT_TRUE(preview.WireframeBox()->isChecked());
+  EXPECT_EQ(preview.size(), QSize(1100, 500));
+
+  // A model dropped on the preview is selected and shown.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Q(cube))});
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&preview, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QCoreApplication::sendEvent(&preview, &drop);
+  EXPECT_EQ(form.gbRWXFile->title(), QStringLiteral("cube.rwx"));
+  EXPECT_EQ(preview.windowTitle(), QStringLiteral("Model Preview - cube.rwx"));
+
+  preview.PerspectiveBox()->click();
+  preview.resize(1050, 480);
+  CloseForm();
+  const std::string settings = ReadSettings();
+  EXPECT_NE(settings.find("[Model Preview]"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Width=1050\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Perspective=0\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Wireframe=1\n"), std::string::npos) << settings;
+}
+
+TEST_F(ModelPreviewTest, ScopeAppliesWhileThePreviewIsOpenAndGoesWithIt) {
+  const fs::path house = Copy(kExamples / "house.rwx", "house.rwx");
+  TFormVantex& form = FormWith(house);
+  ModelPreviewWindow& preview = Preview();
+  QComboBox* scopes = preview.ScopeBox();
+  const int roof = scopes->findText(QStringLiteral("texture 'shingles'"), Qt::MatchFixedString);
+  ASSERT_GE(roof, 0);
+  scopes->setCurrentIndex(roof);
+  emit scopes->activated(roof);
+  EXPECT_EQ(preview.windowTitle(), QStringLiteral("Model Preview - house.rwx - texture 'shingles'"));
+
+  // The changes list shows what "proceed!" then writes: only the roof's lines.
+  preview.Tabs()->setCurrentIndex(2);
+  std::vector<std::string> old_lines, new_lines;
+  for (int row = 0; row < preview.ChangesTable()->rowCount(); ++row) {
+    old_lines.push_back(preview.ChangesTable()->item(row, 1)->text().toStdString());
+    new_lines.push_back(preview.ChangesTable()->item(row, 2)->text().toStdString());
+  }
+  // The shingles: the roof's two slopes and its two gables, twelve vertex lines.
+  ASSERT_EQ(old_lines.size(), 12u);
+  const std::string before = ReadTextFile(house);
+  form.spbProceed->click();
+  const std::string after = ReadTextFile(house);
+  for (std::size_t i = 0; i < old_lines.size(); ++i) {
+    EXPECT_EQ(after.find(old_lines[i] + "\r\n"), std::string::npos) << old_lines[i];
+    EXPECT_NE(after.find(new_lines[i] + "\r\n"), std::string::npos) << new_lines[i];
+  }
+  // Every other line stays (the window writes CR LF line ends).
+  std::size_t changed = 0;
+  for (std::size_t a = 0, b = 0; a < before.size() && b < after.size();) {
+    const std::size_t ea = before.find('\n', a), eb = after.find("\r\n", b);
+    changed += before.substr(a, ea - a) != after.substr(b, eb - b);
+    a = ea + 1;
+    b = eb + 2;
+  }
+  EXPECT_EQ(changed, 12u);
+
+  // Closing the preview returns to the whole model: no hidden scope applies.
+  preview.close();
+  EXPECT_TRUE(form.ProceedScope().empty());
+}
+
+TEST_F(ModelPreviewTest, UseSetsTheMethodAsAClickWould) {
+  TFormVantex& form = FormWith(Copy(kExamples / "cube.rwx", "cube.rwx"));
+  ModelPreviewWindow& preview = Preview();
+  form.rbMethod2->click();
+  preview.FlushReport();
+  ASSERT_EQ(preview.GroupsTable()->rowCount(), 1);
+  ResetCalls();
+  auto* use = qobject_cast<QPushButton*>(preview.GroupsTable()->cellWidget(0, 4));
+  ASSERT_NE(use, nullptr);
+  use->click();
+  // The cube's best single method is Front (the first of the equally good ones).
+  EXPECT_TRUE(form.rbMethod0->isChecked());
+  EXPECT_EQ(Calls("rbMethodClick"), 1);
+  EXPECT_EQ(preview.windowTitle(), QStringLiteral("Model Preview - cube.rwx - texture 'crate'"));
+}
+
+}  // namespace
+}  // namespace vantexer
