@@ -176,7 +176,6 @@ class TFormVantex : public QMainWindow {
 
   // File menu.
   void LoadRWX1Click();
-
   void ClearFilename1Click();
   // Selects a model script as "Select RWX" does once the dialog has named it.
   void SelectModelFile(const QString& file_name);
@@ -275,7 +274,6 @@ class TFormVantex : public QMainWindow {
   void CreateModelPreview();
   // Shows the newly selected model (or none) in the preview, when it is open.
   void ModelPreviewFollowSelection();
-
   void ConnectPreviewUpdates();
   void ConnectHandlers();
   void ApplyViewSettingsToScene();

@@ -506,7 +506,13 @@ void ModelPreviewWindow::ApplySettings(const PreviewSettings& s) {
 QString DraggedFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return {};
   for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) return url.toLocalFile();
+    const QFileInfo file(url.toLocalFile());
+    // As the open dialog offers them: a picture dropped by mistake is never selected, so
+    // "proceed!" cannot rewrite it.
+    if (url.isLocalFile() && file.isFile() &&
+        file.suffix().compare(QStringLiteral("rwx"), Qt::CaseInsensitive) == 0) {
+      return file.absoluteFilePath();
+    }
   }
   return {};
 }

@@ -30,8 +30,8 @@ namespace vantexer {
 class ModelView;
 class UvLayoutView;
 
-// The first existing local file a drag carries; empty when it carries none. Both windows take
-// a model dropped on them.
+// The first existing local file named "*.rwx" (any case) a drag carries; empty when it carries
+// none. Both windows take a model dropped on them.
 QString DraggedFile(const QMimeData* data);
 
 class ModelPreviewWindow : public QWidget {

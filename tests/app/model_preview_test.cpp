@@ -218,6 +218,15 @@ TEST_F(ModelPreviewTest, ViewMenuDropAndSettingsSection) {
   EXPECT_TRUE(preview.WireframeBox()->isChecked());
   EXPECT_EQ(preview.size(), QSize(1100, 500));
 
+  // A file that is no model script is not taken.
+  const fs::path picture = Folder() / "crate.jpg";
+  WriteTextFile(picture, "not a model");
+  QMimeData other;
+  other.setUrls({QUrl::fromLocalFile(Q(picture))});
+  QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
   // A model dropped on the preview is selected and shown.
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(Q(cube))});
