@@ -137,8 +137,6 @@ void ModelPreviewWindow::CreateControls() {
                                      QStringLiteral("Best method"), QStringLiteral("Clean share"),
                                      QString()});
   groups_table_->setObjectName(QStringLiteral("groupsTable"));
-  // Long texture names give way to the numbers and the button.
-  groups_table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   report_layout->addWidget(groups_table_, 3);
   report_note_ = new QLabel(report);
   report_note_->setWordWrap(true);
@@ -412,9 +410,7 @@ void ModelPreviewWindow::ShowReport() {
     groups_table_->setCellWidget(r, 4, use);
     if (g.NeedsSeveralProjections()) split << name;
   }
-  for (int column = 1; column < groups_table_->columnCount(); ++column) {
-    groups_table_->resizeColumnToContents(column);
-  }
+  groups_table_->resizeColumnsToContents();
   if (!split.isEmpty()) {
     report_note_->setText(
         QStringLiteral("Needs more than one projection (under 70 % clean with its best method): %1")
