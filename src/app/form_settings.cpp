@@ -105,10 +105,11 @@ void TFormVantex::SaveSettings() {
 
   IniFile file(LocalPath(SettingsFileName));
   WriteVantexSettings(file, s);
-  if (ModelPreview != nullptr && ModelPreview->isVisible()) {
-    FPreviewSettings = ModelPreview->CurrentSettings();
+  // The preview's section only once it was opened: a file of a run without it stays as it was.
+  if (ModelPreview != nullptr) {
+    if (ModelPreview->isVisible()) FPreviewSettings = ModelPreview->CurrentSettings();
+    WritePreviewSettings(file, FPreviewSettings);
   }
-  WritePreviewSettings(file, FPreviewSettings);
 }
 
 }  // namespace vantexer
