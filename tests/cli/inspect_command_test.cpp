@@ -1,15 +1,14 @@
 // vantexer-cli inspect, run as the real program on the bundled model scripts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/cli_run.h"
 #include "support/files.h"
 
 namespace vantexer {
@@ -19,29 +18,14 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(VANTEXER_SOURCE_DIR) / "tests/fixtures/rwx";
 
-struct CliRun {
-  int status = -1;
-  std::string out, err;
-};
+using testing_support::CliRun;
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-CliRun Inspect(const std::vector<std::string>& arguments) {
+CliRun Inspect(std::vector<std::string> arguments) {
   const fs::path dir = fs::path(testing::TempDir()) /
                        ("vantexer-inspect-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::string command = Quoted(VANTEXER_CLI_PATH) + " inspect";
-  for (const auto& argument : arguments) command += " " + Quoted(argument);
-  command += " >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
-  const int status = std::system(command.c_str());
-  CliRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = testing_support::ReadBytes(dir / "out").value_or("");
-  run.err = testing_support::ReadBytes(dir / "err").value_or("");
+  arguments.insert(arguments.begin(), "inspect");
+  CliRun run = testing_support::RunProgram(VANTEXER_CLI_PATH, arguments, dir);
   fs::remove_all(dir);
   return run;
 }
