@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/scope_options.h"
 #include "commands.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_text.h"
@@ -14,6 +15,7 @@
 #include "mapping/model_file.h"
 #include "mapping/model_stream.h"
 #include "mapping/number_text.h"
+#include "model/model_scope.h"
 
 namespace vantexer::cli {
 
@@ -28,6 +30,7 @@ struct MapOptions {
   bool invert_u = false, invert_v = false, swap_uv = false, delete_uv = false;
   bool accept_point = false;
   std::string section;
+  ScopeOptions scope;
   std::string output;
   bool dry_run = false;
   bool crlf = false;
@@ -106,6 +109,7 @@ MapParameters Parameters(const MapOptions& o) {
   p.DeleteUV = o.delete_uv;
   p.AcceptPoint = o.accept_point;
   p.SectionName = std::string(Trim(o.section));
+  p.scope = ScopeOf(o.scope);
   AxisAngleDeg rotation = kNoMethodAxisAngle;
   if (o.delete_uv) {
     p.MinU = p.MaxU = p.MinV = p.MaxV = 0;
@@ -141,13 +145,69 @@ void ReportDryRun(const std::string& file, const MapSummary& s, bool delete_uv) 
   std::printf("%s\n", report.c_str());
 }
 
+// A run narrowed by a scope or a section: the model is read whole (its structure decides which
+// lines are worked), and a file where nothing matches is left as it is. False when it failed or
+// matched nothing (and was reported).
+bool MapNarrowed(const std::string& file, const MapOptions& o, const MapParameters& p,
+                 const MapMessageSink& report_line) {
+  const LineEndRule line_ends = o.crlf ? LineEndRule::kCrLf : LineEndRule::kKeep;
+  TkvVantexer mapper;
+  LineList in_lines = LoadLines(file), out_lines;
+  ScopeSelection selection;
+  MapUVInScope(mapper, in_lines, out_lines, p, report_line, &selection);
+  if (const std::string shared = SharedLinesWarning(selection); !shared.empty()) {
+    std::fprintf(stderr, "vantexer-cli: '%s': %s\n", file.c_str(), shared.c_str());
+  }
+  if (selection.kept_vertex_lines > 0) {
+    std::fprintf(stderr,
+                 "vantexer-cli: '%s': %zu VertexExt line(s) in the scope left as they are (map "
+                 "rewrites Vertex lines only)\n",
+                 file.c_str(), selection.kept_vertex_lines);
+  }
+  const MapSummary& summary = mapper.Summary();
+  if (summary.vertex_lines + summary.point_lines == 0) {
+    std::fprintf(stderr, "vantexer-cli: '%s': no line in %s; %s\n", file.c_str(),
+                 NarrowingText(p.scope, p.SectionName).c_str(),
+                 o.dry_run ? "would stay unchanged" : "not changed");
+    return false;
+  }
+  const LineEnds ends = LineEndsFor(line_ends, in_lines);
+  if (o.dry_run) {
+    ReportDryRun(file, summary, p.DeleteUV);
+  } else if (o.output == "-") {
+    for (std::size_t i = 0; i < out_lines.size(); ++i) {
+      const std::string_view line = out_lines[i];
+      const std::string_view line_break = LineBreakBytes(ends.Of(i, out_lines.size()));
+      if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
+          std::fwrite(line_break.data(), 1, line_break.size(), stdout) != line_break.size()) {
+        std::fprintf(stderr, "Error: cannot write to standard output\n");
+        return false;
+      }
+    }
+    if (std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "Error: cannot write to standard output\n");
+      return false;
+    }
+  } else if (!o.output.empty()) {
+    SaveLines(o.output, out_lines, ends);
+  } else {
+    // In place: the rewrite maps again as it writes (its messages were given above).
+    RewriteModelScriptInScope(file, mapper, in_lines, out_lines, p,
+                              {line_ends, BackupRule::kReplace});
+  }
+  return true;
+}
+
 // Processes one file; false when it failed (and was reported).
 bool MapOneFile(const std::string& file, const MapOptions& o, const MapParameters& p) {
   const MapMessageSink report_line = [&file](const std::string& message, std::size_t line) {
     std::fprintf(stderr, "%s:%zu: %s\n", file.c_str(), line + 1, message.c_str());
   };
   const LineEndRule line_ends = o.crlf ? LineEndRule::kCrLf : LineEndRule::kKeep;
+  // A run narrowed by a scope or a section that matches nothing leaves the file as it is.
+  const bool narrowed = !p.scope.empty() || !p.SectionName.empty();
   try {
+    if (narrowed) return MapNarrowed(file, o, p, report_line);
     // The file is streamed, never held in memory: the same output as the window's line lists.
     if (!o.dry_run && o.output.empty()) {
       StreamModelScript(file, p, {line_ends, BackupRule::kReplace}, report_line);
@@ -172,6 +232,8 @@ bool MapOneFile(const std::string& file, const MapOptions& o, const MapParameter
       });
     }
     return true;
+  } catch (const NothingInScope& e) {
+    std::fprintf(stderr, "vantexer-cli: %s\n", e.what());
   } catch (const MapLineError& e) {
     std::fprintf(stderr, "%s:%zu: %s\n", file.c_str(), e.line_index() + 1, e.what());
     std::fprintf(stderr, "Error: %s: nothing written\n", file.c_str());
@@ -200,8 +262,11 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
       "digits, an optional '.' and digits, an optional exponent (e.g. -2.5, .5, 1e-3).\n"
       "A vertex line whose numbers cannot be read is reported as FILE:LINE: and left as it is; "
       "the file is still rewritten.\n"
-      "Exit status: 0 when every FILE was processed, 1 when any FILE failed (the others are "
-      "still processed), 2 for a bad command line.\n"
+      "Several of --texture, --face-tag, --clump-tag, --proto and --section must all hold; the "
+      "ranges are then filled by the lines they take alone.\n"
+      "Exit status: 0 when every FILE was processed, 1 when any FILE failed or a scope or "
+      "section matched no line in it (that FILE is left as it is; the others are still "
+      "processed), 2 for a bad command line.\n"
       "Put -- before a FILE whose name begins with '-'.");
 
   const auto names = MethodNames();
@@ -248,6 +313,7 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
                   "Work only on the lines between '#texbegin NAME' and the next '#texend' (the "
                   "name compared without regard to case); vertices elsewhere stay as they are")
       ->type_name("NAME");
+  AddScopeOptions(*map, options->scope, "");
   CLI::Option* output = map->add_option("-o,--output", options->output,
                                         "Write the result to PATH instead of rewriting FILE ('-' "
                                         "writes to standard output); no "

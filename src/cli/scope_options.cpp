@@ -1,0 +1,89 @@
+#include "cli/scope_options.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+#include <system_error>
+
+#include "mapping/number_text.h"
+#include "model/model_scope.h"
+
+namespace vantexer::cli {
+
+namespace {
+
+// A tag fits the model's tags: a whole number of 32 bits.
+bool ReadTag(std::string_view text, std::int32_t& tag) {
+  text = Trim(text);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), tag);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+CLI::Validator TagValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::int32_t tag = 0;
+        return ReadTag(text, tag) ? std::string() : "expected a whole number, got '" + text + "'";
+      },
+      "");
+}
+
+CLI::Validator NameValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return Trim(text).empty() ? std::string("expected a name") : std::string();
+      },
+      "");
+}
+
+}  // namespace
+
+void AddScopeOptions(CLI::App& command, ScopeOptions& o, const std::string& group) {
+  command
+      .add_option("--texture", o.texture,
+                  "Work only on the vertex lines of the faces drawn with texture NAME (compared "
+                  "without regard to case, as the model writes it: no extension is added); "
+                  "NULL takes the untextured faces")
+      ->type_name("NAME")
+      ->check(NameValidator())
+      ->group(group);
+  command
+      .add_option("--face-tag", o.face_tag,
+                  "Work only on the vertex lines of the faces tagged N on their own line "
+                  "('Quad 1 2 3 4 Tag N'; 100 marks a sign, 200 a picture)")
+      ->type_name("N")
+      ->check(TagValidator())
+      ->group(group);
+  command
+      .add_option("--clump-tag", o.clump_tag,
+                  "Work only on the vertex lines of the faces of the clump tagged N ('Tag N' on "
+                  "a line of its own) and of the protos it instances, not of its child clumps")
+      ->type_name("N")
+      ->check(TagValidator())
+      ->group(group);
+  command
+      .add_option("--proto", o.proto,
+                  "Work only on the vertex lines of the faces of proto NAME (compared without "
+                  "regard to case)")
+      ->type_name("NAME")
+      ->check(NameValidator())
+      ->group(group);
+}
+
+MapScope ScopeOf(const ScopeOptions& o) {
+  MapScope scope;
+  std::int32_t tag = 0;
+  if (!o.texture.empty()) scope.texture = ScopeTextureName(Trim(o.texture));
+  if (!o.face_tag.empty() && ReadTag(o.face_tag, tag)) scope.face_tag = tag;
+  if (!o.clump_tag.empty() && ReadTag(o.clump_tag, tag)) scope.clump_tag = tag;
+  if (!o.proto.empty()) scope.proto = std::string(Trim(o.proto));
+  return scope;
+}
+
+std::string NarrowingText(const MapScope& scope, const std::string& section) {
+  std::string text = ScopeText(scope);
+  if (!section.empty()) text += (text.empty() ? "section '" : ", section '") + section + "'";
+  return text;
+}
+
+}  // namespace vantexer::cli
