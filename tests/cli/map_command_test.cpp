@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -210,10 +211,12 @@ TEST_F(MapCommand, DryRunReportsAndChangesNothing) {
             "plain.rwx: would rewrite 0 vertex lines and 1 point lines; 0 unreadable; "
             "bounds x 1 to 1, y 2 to 2\n");
   EXPECT_EQ(ReadBytes(Path("model.rwx")), kModel);
+  // A section that matches nothing needs the user's attention.
   const CliRun nothing = Run({"map", "--dry-run", "--section", "bark", "model.rwx"});
-  EXPECT_EQ(nothing.out,
-            "model.rwx: would rewrite 0 vertex lines and 0 point lines; 0 unreadable; "
-            "no bounds (no usable vertex line)\n");
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_EQ(nothing.out, "");
+  EXPECT_EQ(nothing.err,
+            "vantexer-cli: 'model.rwx': no line in section 'bark'; would stay unchanged\n");
   EXPECT_EQ(FileNames(), (std::set<std::string>{"model.rwx", "plain.rwx"}));
 }
 
@@ -403,8 +406,11 @@ TEST_F(MapCommand, SharedCorpus) {
       arguments.push_back(name);
     }
     const CliRun run = Run(arguments);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // Only the ash tree has a bark section; the other files are left as they are, and say so.
+    ASSERT_EQ(run.status, variant.only_bark ? 1 : 0) << run.err;
+    if (!variant.only_bark) {
+      EXPECT_EQ(run.err, "");
+    }
     for (const auto& name : names) {
       SCOPED_TRACE(name);
       const LineList before_lines = LineList::FromBytes(*ReadBytes(corpus / name));
@@ -412,6 +418,14 @@ TEST_F(MapCommand, SharedCorpus) {
       const LineList after_lines = LineList::FromBytes(*ReadBytes(dir_ / name));
       const std::vector<std::string> after = after_lines.ToVector();
       ASSERT_EQ(after.size(), before.size());
+      const bool has_bark =
+          std::find(before.begin(), before.end(), "#texbegin bark") != before.end();
+      if (variant.only_bark && !has_bark) {
+        EXPECT_EQ(ReadBytes(dir_ / name), ReadBytes(corpus / name));
+        EXPECT_NE(run.err.find("'" + name + "': no line in section 'bark'; not changed"),
+                  std::string::npos);
+        continue;
+      }
       EXPECT_EQ(ReadBytes(dir_ / fs::path(name).replace_extension(".bak")),
                 ReadBytes(corpus / name));
       bool in_bark = false;
