@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Vantexer rewrites the texture coordinates of RenderWare model scripts (.rwx).",
                "vantexer-cli"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "vantexer-cli " VANTEXER_VERSION);
 
   int exit_status = vantexer::cli::kExitOk;
   vantexer::cli::AddMapCommand(app, exit_status);

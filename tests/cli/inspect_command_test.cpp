@@ -126,6 +126,18 @@ TEST(InspectCommand, SummaryNamesTexturesAndProtos) {
   }
 }
 
+// Not inspect's own, but run the same way: the program names itself and its version, and
+// succeeds, with no command given.
+TEST(CliProgram, VersionNamesTheProgram) {
+  const fs::path dir = fs::path(testing::TempDir()) /
+                       ("vantexer-version-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const CliRun run = testing_support::RunProgram(VANTEXER_CLI_PATH, {"--version"}, dir);
+  fs::remove_all(dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "vantexer-cli " VANTEXER_VERSION "\n");
+}
+
 TEST(InspectCommand, NeedsAFile) {
   const CliRun run = Inspect({"--json"});
   EXPECT_EQ(run.status, 2);
