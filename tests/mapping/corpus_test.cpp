@@ -11,6 +11,8 @@
 #include "mapping/line_text.h"
 #include "mapping/mapping_method.h"
 #include "mapping/model_file.h"
+#include "support/files.h"
+#include "support/two_roads.h"
 
 namespace vantexer {
 namespace {
@@ -56,6 +58,7 @@ std::vector<std::string> MapLines(const LineList& in, const MapParameters& p,
 void CheckModelScript(const fs::path& file) {
   SCOPED_TRACE(file.filename().string());
   const LineList in = LoadLines(file.string());
+  const std::string bytes = testing_support::ReadBytes(file).value_or("");
   const std::vector<std::string> original = in.ToVector();
   // Seven methods (the seventh with a skew axis), and delete mode.
   for (int variant = 0; variant <= kMethodCount; ++variant) {
@@ -71,6 +74,8 @@ void CheckModelScript(const fs::path& file) {
     const std::vector<std::string> out = MapLines(in, p, &messages);
     ASSERT_EQ(out.size(), original.size());
     EXPECT_EQ(messages, 0u);
+    // The streamed rewrite gives the same bytes as the line lists, small stretches included.
+    EXPECT_EQ(testing_support::CompareRoads(bytes, p, {7, 1 << 20}), "");
     double min_u = 1e9, max_u = -1e9;
     for (std::size_t i = 0; i < out.size(); ++i) {
       const std::string& before = original[i];
