@@ -12,6 +12,7 @@
 #include "mapping/line_list.h"
 #include "mapping/model_file.h"
 #include "mapping/number_text.h"
+#include "support/two_roads.h"
 
 namespace vantexer {
 namespace {
@@ -31,6 +32,8 @@ MapRun Map(const LineList& in, const MapParameters& p = {}) {
                  run.messages.emplace_back(message, line);
                });
   run.summary = mapper.Summary();
+  // The streamed rewrite reads the same bytes (as saved, CR LF) the same way.
+  EXPECT_EQ(testing_support::CompareRoads(in.ToBytes(), p, {1 << 16, 1 << 20}, {2}), "");
   return run;
 }
 
