@@ -187,11 +187,29 @@ struct ChildUsage {
 ChildUsage RunChild(const fs::path& model, const std::string& flag) {
   const std::string arg = flag + model.string();
   char* const argv[] = {g_self.data(), const_cast<char*>(arg.c_str()), nullptr};
+  // The child writes its own peak to this pipe: the kernel's ru_maxrss of a spawned child also
+  // counts the parent's memory it shared before exec.
+  int peak_pipe[2];
+  if (pipe(peak_pipe) != 0) {
+    std::perror("pipe");
+    std::exit(1);
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, peak_pipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, peak_pipe[0]);
   pid_t pid = 0;
-  if (posix_spawn(&pid, g_self.c_str(), nullptr, nullptr, argv, environ) != 0) {
+  const int spawned = posix_spawn(&pid, g_self.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(peak_pipe[1]);
+  if (spawned != 0) {
     std::fprintf(stderr, "cannot start %s\n", g_self.c_str());
     std::exit(1);
   }
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(peak_pipe[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  close(peak_pipe[0]);
   int status = 0;
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
@@ -202,9 +220,20 @@ ChildUsage RunChild(const fs::path& model, const std::string& flag) {
   auto seconds = [](const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
   };
-  // ru_maxrss is in kilobytes.
-  return {static_cast<std::size_t>(usage.ru_maxrss) * 1024,
+  return {static_cast<std::size_t>(std::strtoull(report.c_str(), nullptr, 10)) * 1024,
           seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+// The high-water mark of this process's resident memory in kilobytes (VmHWM), printed by a child
+// for its parent.
+void PrintPeakKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) {
+      std::printf("%llu\n", std::strtoull(line.c_str() + 6, nullptr, 10));
+      return;
+    }
+  }
 }
 
 // Wall time is what a user waits for; the child's processor time shows what the rewrite costs
@@ -288,11 +317,13 @@ int main(int argc, char** argv) {
       if (road == "stream1") options.threads = 1;
       StreamModelScript(path, params, rules, {}, FileSystemOps::Real(), options);
     }
+    PrintPeakKilobytes();
     return 0;
   }
   if (argc == 2 && std::strncmp(argv[1], "--read-child=", 13) == 0) {
     const LineList lines = LoadLines(argv[1] + 13);
     const Model model = ReadModel(lines);
+    PrintPeakKilobytes();
     return model.vertices.empty() ? 1 : 0;
   }
   g_self = fs::canonical("/proc/self/exe").string();
