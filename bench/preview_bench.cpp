@@ -10,7 +10,7 @@
 
 #include "mapping/line_list.h"
 #include "mapping/map_parameters.h"
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "scene/preview_session.h"
 
 namespace vantexer {
@@ -48,7 +48,7 @@ void BM_PreviewReprojectAndFill(benchmark::State& state) {
   for (auto _ : state) {
     // Each round a new method, as a click on the main window's method buttons gives.
     method = (method + 1) % 6;
-    const AxisAngleDeg r = kMappingMethods[static_cast<std::size_t>(method)].rotation;
+    const AxisAngleDeg r = MethodRow(method).rotation;
     params.AxisX = r.AxisX;
     params.AxisY = r.AxisY;
     params.AxisZ = r.AxisZ;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "mapping/line_list.h"
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "model/model.h"
 #include "report/projection_report.h"
 

@@ -2,8 +2,10 @@
 
 #include <clocale>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <QToolButton>
 
 #include "app/web_links.h"
+#include "base/mapping_method.h"
 #include "mapping/number_text.h"
 #include "preview/preview_widget.h"
 #include "settings/report_text.h"
@@ -212,19 +215,19 @@ void TFormVantex::CreateMethodGroup() {
       MakeCheck(Panel1, "cbAcceptPoint", 0, 72, 161, 17, QStringLiteral("Accept #point As Vertex"));
 
   Panel2 = MakePanel(gbMethod, "Panel2", 168, 16, 137, 201);
+  // The captions come from the method table; names and widths are the form's.
   const struct {
     const char* name;
     int width;
-    const char* caption;
-  } methods[] = {{"rbMethod0", 65, "Front"},        {"rbMethod1", 65, "bacK"},
-                 {"rbMethod2", 105, "Top"},         {"rbMethod3", 65, "Bottom"},
-                 {"rbMethod4", 73, "Left"},         {"rbMethod5", 73, "Right"},
-                 {"rbMethod6", 97, "Axis && Angle"}};
+  } methods[] = {{"rbMethod0", 65}, {"rbMethod1", 65}, {"rbMethod2", 105}, {"rbMethod3", 65},
+                 {"rbMethod4", 73}, {"rbMethod5", 73}, {"rbMethod6", 97}};
+  static_assert(std::size(methods) == kMethodCount);
   QRadioButton** targets[] = {&rbMethod0, &rbMethod1, &rbMethod2, &rbMethod3,
                               &rbMethod4, &rbMethod5, &rbMethod6};
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < kMethodCount; ++i) {
+    const std::string_view caption = MethodRow(i).caption;
     *targets[i] = MakeRadio(Panel2, methods[i].name, 8, 16 * i, methods[i].width, 17,
-                            QString::fromLatin1(methods[i].caption));
+                            QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
   }
   Label5 = MakeLabel(Panel2, "Label5", 8, 128, QStringLiteral("X"));
   Label6 = MakeLabel(Panel2, "Label6", 8, 144, QStringLiteral("Y"));

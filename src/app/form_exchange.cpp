@@ -11,7 +11,7 @@
 #include "app/UnitVantex.h"
 #include "calc/calculator.h"
 #include "calc/method_exchange.h"
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "mapping/number_text.h"
 
 namespace vantexer {
@@ -61,11 +61,9 @@ void TFormVantex::btnFromCalculatorClick() {
 
 void TFormVantex::rbMethodClick() {
   RefreshControls();
-  const int method = FMethodRadios->CheckedIndex();
-  if (method < 0 || method >= kMethodCount || !kMappingMethods[method].fixed) return;
-  const AxisAngleDeg& rotation = kMappingMethods[static_cast<std::size_t>(method)].rotation;
-  SendToCalculator(static_cast<float>(rotation.AxisX), static_cast<float>(rotation.AxisY),
-                   static_cast<float>(rotation.AxisZ), static_cast<float>(rotation.AngleDeg));
+  const auto rotation = calc::FixedMethodRotation(FMethodRadios->CheckedIndex());
+  if (!rotation) return;
+  SendToCalculator(rotation->axis.x, rotation->axis.y, rotation->axis.z, rotation->angle);
 }
 
 void TFormVantex::mnuMethodSyncCalcClick() {

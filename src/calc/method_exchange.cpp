@@ -1,8 +1,5 @@
 #include "calc/method_exchange.h"
 
-#include <array>
-#include <cstddef>
-
 #include "calc/float_steps.h"
 #include "calc/number_patterns.h"
 
@@ -15,32 +12,22 @@ namespace {
 
 constexpr float kRadiansToDegrees = 57.29578f;
 
-struct Form {
-  double x, y, z, angle;
-};
-
-// Per fixed method 1..5: the axis and angle it sends, and the two forms of
-// its orientation that keep it selected (the second is the first with the
-// axis negated and the angle taken from 360).
-struct MethodRow {
-  MethodRotation sent;
-  std::array<Form, 2> forms;
-};
-
-constexpr std::array<MethodRow, 6> kMethods = {{
-    {{{0, 1, 0}, 0}, {}},  // "Front": only its angle is compared
-    {{{0, 1, 0}, 180}, {{{0, 1, 0, 180}, {0, -1, 0, 180}}}},
-    {{{1, 0, 0}, 90}, {{{1, 0, 0, 90}, {-1, 0, 0, 270}}}},
-    {{{1, 0, 0}, -90}, {{{1, 0, 0, 270}, {-1, 0, 0, 90}}}},
-    {{{0, 1, 0}, 90}, {{{0, 1, 0, 90}, {0, -1, 0, 270}}}},
-    {{{0, 1, 0}, -90}, {{{0, 1, 0, 270}, {0, -1, 0, 90}}}},
-}};
+// A fixed method's orientation as the boxes show it: the angle is taken into 0..360, so the
+// turn has two forms, (axis, angle) and (-axis, 360 - angle); "bacK" (0, 1, 0, 180) is also
+// (0, -1, 0, 180) and "Bottom" (1, 0, 0, -90) is (1, 0, 0, 270) or (-1, 0, 0, 90).
+bool ShowsRotation(const AxisAngleDeg& rotation, double x, double y, double z, double angle) {
+  const double turn = rotation.AngleDeg < 0 ? rotation.AngleDeg + 360 : rotation.AngleDeg;
+  return (x == rotation.AxisX && y == rotation.AxisY && z == rotation.AxisZ && angle == turn) ||
+         (x == -rotation.AxisX && y == -rotation.AxisY && z == -rotation.AxisZ &&
+          angle == 360 - turn);
+}
 
 }  // namespace
 
 std::optional<MethodRotation> FixedMethodRotation(int method) {
-  if (method < 0 || method >= static_cast<int>(kMethods.size())) return std::nullopt;
-  return kMethods[static_cast<std::size_t>(method)].sent;
+  if (method < 0 || method >= kFixedMethodCount) return std::nullopt;
+  const AxisAngleDeg& r = MethodRow(method).rotation;
+  return MethodRotation{{Held(r.AxisX), Held(r.AxisY), Held(r.AxisZ)}, Held(r.AngleDeg)};
 }
 
 AxisAngleTexts AxisAngleBoxTexts(const AxisAngle& axis_angle) {
@@ -50,13 +37,12 @@ AxisAngleTexts AxisAngleBoxTexts(const AxisAngle& axis_angle) {
 }
 
 bool BoxValuesShowMethod(int method, double x, double y, double z, double angle) {
-  if (method == kMethodAxisAngle) return true;
-  if (method == 0) return angle == 0;
-  if (method < 0 || method >= static_cast<int>(kMethods.size())) return false;
-  for (const Form& form : kMethods[static_cast<std::size_t>(method)].forms) {
-    if (x == form.x && y == form.y && z == form.z && angle == form.angle) return true;
-  }
-  return false;
+  if (method == kAxisAndAngleMethod) return true;
+  if (method < 0 || method >= kFixedMethodCount) return false;
+  const AxisAngleDeg& rotation = MethodRow(method).rotation;
+  // No turn at all ("Front") is the same whatever the axis.
+  if (rotation.AngleDeg == 0) return angle == 0;
+  return ShowsRotation(rotation, x, y, z, angle);
 }
 
 }  // namespace vantexer::calc

@@ -4,18 +4,18 @@
 #include <optional>
 #include <string>
 
+#include "base/mapping_method.h"
 #include "calc/rotation_types.h"
 
 namespace vantexer::calc {
 
 // The exchange between the mapping method's four axis-and-angle boxes and the
-// calculator, as plain functions. Mapping methods: 0 "Front", 1 "bacK",
-// 2 "Top", 3 "Bottom", 4 "Left", 5 "Right", 6 "Axis && Angle".
-
-inline constexpr int kMethodAxisAngle = 6;
+// calculator, as plain functions. Mapping methods are those of kMappingMethods:
+// 0 "Front", 1 "bacK", 2 "Top", 3 "Bottom", 4 "Left", 5 "Right", 6 "Axis && Angle".
 
 // The axis and angle (degrees) that a fixed method 0..5 stands for, the ones
-// that choosing it sends to the calculator; nullopt for any other method.
+// that choosing it sends to the calculator (the table's, as floats); nullopt for
+// any other method.
 struct MethodRotation {
   Vector3 axis;
   float angle = 0;

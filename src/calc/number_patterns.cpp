@@ -1,21 +1,15 @@
 #include "calc/number_patterns.h"
 
 #include <algorithm>
-#include <cassert>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <string_view>
-#include <system_error>
+
+#include "base/decimal_text.h"
 
 namespace vantexer::calc {
 
 namespace {
 
-// 18 significant digits hold every double to within 1e-17 relative, and a
-// float's exact value needs no more to round right at 15 digits or at the
-// sixth decimal.
-constexpr int kSignificantDigits = 18;
 constexpr int kGeneralDigits = 15;
 
 // A finite value as decimal digits: |value| = 0.d1 d2 d3 ... * 10^point.
@@ -23,27 +17,14 @@ struct DecimalDigits {
   bool negative = false;
   std::string digits;
   int point = 0;
-
-  bool IsZero() const { return digits.find_first_not_of('0') == std::string::npos; }
 };
 
 DecimalDigits ToDecimalDigits(double value) {
+  const SignificantDigits significant = EighteenDigits(value);
   DecimalDigits result;
-  result.negative = std::signbit(value);
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                       std::chars_format::scientific, kSignificantDigits - 1);
-  assert(ec == std::errc());
-  // "d.ddddddddddddddddde+XX"
-  const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-  const std::size_t e = text.find('e');
-  result.digits.push_back(text[0]);
-  result.digits.append(text.substr(2, e - 2));
-  int exponent = 0;
-  const char* exponent_begin = text.data() + e + 1;
-  if (*exponent_begin == '+') ++exponent_begin;
-  std::from_chars(exponent_begin, end, exponent);
-  result.point = exponent + 1;
+  result.negative = significant.negative;
+  result.digits.assign(significant.digits, sizeof significant.digits);
+  result.point = significant.exponent + 1;
   return result;
 }
 
@@ -68,13 +49,6 @@ void RoundDigits(DecimalDigits& d, int keep) {
   }
 }
 
-// The digit at `position` counted from the first significant one; zeros
-// outside the string.
-char DigitAt(const DecimalDigits& d, int position) {
-  if (position < 0 || position >= static_cast<int>(d.digits.size())) return '0';
-  return d.digits[static_cast<std::size_t>(position)];
-}
-
 std::string NonFiniteText(double value) {
   if (std::isnan(value)) return "NAN";
   return value < 0 ? "-INF" : "INF";
@@ -83,24 +57,8 @@ std::string NonFiniteText(double value) {
 }  // namespace
 
 std::string FormatFixedDecimals(double value, int min_decimals, int max_decimals) {
-  assert(0 <= min_decimals && min_decimals <= max_decimals && max_decimals <= kSignificantDigits);
   if (!std::isfinite(value)) return NonFiniteText(value);
-  DecimalDigits d = ToDecimalDigits(value);
-  RoundDigits(d, d.point + max_decimals);
-
-  std::string integer_part;
-  for (int position = 0; position < d.point; ++position) integer_part += DigitAt(d, position);
-  if (integer_part.empty()) integer_part = "0";
-  std::string fraction;
-  for (int i = 0; i < max_decimals; ++i) fraction += DigitAt(d, d.point + i);
-  while (static_cast<int>(fraction.size()) > min_decimals && fraction.back() == '0') {
-    fraction.pop_back();
-  }
-
-  std::string text = d.negative && !d.IsZero() ? "-" : "";
-  text += integer_part;
-  if (!fraction.empty()) text += "." + fraction;
-  return text;
+  return FixedDecimalsText(value, min_decimals, max_decimals);
 }
 
 std::string FormatAxisComponent(double value) { return FormatFixedDecimals(value, 1, 6); }

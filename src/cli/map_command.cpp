@@ -11,7 +11,7 @@
 #include "commands.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_text.h"
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "mapping/model_file.h"
 #include "mapping/model_stream.h"
 #include "mapping/number_text.h"
@@ -37,21 +37,10 @@ struct MapOptions {
   std::vector<std::string> files;
 };
 
-// The method names of the command line: the captions of the fixed methods in lower case, and
-// "axis" for Axis & Angle.
+// The method names of the command line, in method order: "front" .. "right", "axis".
 std::vector<std::string> MethodNames() {
   std::vector<std::string> names;
-  for (int m = 0; m < kMethodCount; ++m) {
-    if (m == kAxisAndAngleMethod) {
-      names.emplace_back("axis");
-      continue;
-    }
-    std::string name;
-    for (const char c : kMappingMethods[static_cast<std::size_t>(m)].caption) {
-      name += AsciiLower(c);
-    }
-    names.push_back(name);
-  }
+  for (const MappingMethod& method : kMappingMethods) names.emplace_back(method.name);
   return names;
 }
 

@@ -4,10 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <system_error>
 
+#include "base/decimal_text.h"
 #include "mapping/number_text_internal.h"
 
 namespace vantexer {
@@ -203,50 +203,7 @@ std::size_t FormatUVSlow(double value, char* out) {
   // largest finite double of its sign (which reads back as a number) and NaN as 0.
   if (std::isnan(value)) value = 0;
   if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
-  const bool negative = std::signbit(value);
-
-  // 18 significant digits: "d.ddddddddddddddddde+x".
-  char sci[40];
-  const char* const sci_end =
-      std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 17).ptr;
-  char digits[18];
-  digits[0] = sci[0];
-  std::memcpy(digits + 1, sci + 2, 17);
-  int exponent = 0;
-  std::from_chars(sci + 21, sci_end, exponent);
-  if (sci[20] == '-') exponent = -exponent;
-
-  // Fixed layout: a spare digit for a carry, the integer digits 10^top .. 10^0, then six
-  // decimals. Values of 1e18 and more simply get zeros after their 18 digits, so any finite
-  // double is written in full (at most 309 integer digits).
-  const int top = exponent > 0 ? exponent : 0;
-  const int width = 1 + (top + 1) + 6;
-  char fixed[kFormatUVMaxLength];
-  std::memset(fixed, '0', static_cast<std::size_t>(width));
-  for (int i = 0; i < 18; ++i) {
-    const int index = 1 + top - (exponent - i);
-    if (index >= width) {
-      // Only the digit at 10^-7 decides, half away from zero.
-      if (index == width && digits[i] >= '5') {
-        int carry = width - 1;
-        while (fixed[carry] == '9') fixed[carry--] = '0';
-        ++fixed[carry];
-      }
-      break;
-    }
-    fixed[index] = digits[i];
-  }
-
-  char* o = out;
-  bool nonzero = false;
-  for (int i = 0; i < width; ++i) nonzero = nonzero || fixed[i] != '0';
-  if (negative && nonzero) *o++ = '-';
-  int first = 0;
-  while (first < top + 1 && fixed[first] == '0') ++first;
-  for (int i = first; i <= top + 1; ++i) *o++ = fixed[i];
-  *o++ = '.';
-  for (int i = top + 2; i < width; ++i) *o++ = fixed[i];
-  return static_cast<std::size_t>(o - out);
+  return WriteFixedDecimals(value, 6, 6, out);
 }
 
 }  // namespace internal

@@ -32,9 +32,10 @@ std::optional<double> TryParseNumber(std::string_view text);
 // TryParseNumber, raising NumberFormatError with `text` on failure.
 double ParseNumber(std::string_view text);
 
-// u and v as written into a model script: six decimals, the value first taken
-// to 18 significant digits and that digit string rounded half away from zero;
-// never "-0.000000".
+// u and v as written into a model script: six decimals by the program's fixed-decimals rule
+// (base/decimal_text.h: the value first taken to 18 significant digits and that digit string
+// rounded half away from zero); never "-0.000000". Infinities are written as the largest finite
+// double of their sign and NaN as 0.
 std::string FormatUV(double value);
 
 // The value FormatUV(value) reads back as: the number a model script holds after a rewrite.

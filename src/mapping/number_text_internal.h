@@ -3,11 +3,13 @@
 
 #include <cstddef>
 
+#include "base/decimal_text.h"
+
 namespace vantexer::internal {
 
 // Room for the longest u or v text: a sign, 309 integer digits of the largest double, the point
 // and six decimals.
-inline constexpr std::size_t kFormatUVMaxLength = 330;
+inline constexpr std::size_t kFormatUVMaxLength = kFixedDecimalsMaxLength;
 
 // Writes FormatUV(value) to `out`, which has room for kFormatUVMaxLength characters, and
 // returns the length. Takes a fast exact route for ordinary values.

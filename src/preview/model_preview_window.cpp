@@ -21,7 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "mapping/model_file.h"
 #include "model/model_scope.h"
 #include "preview/model_view.h"
@@ -401,7 +401,7 @@ void ModelPreviewWindow::ShowReport() {
     groups_table_->setItem(r, 1, Cell(QString::number(g.faces), true));
     groups_table_->setItem(
         r, 2,
-        Cell(FromBytes(kMappingMethods[static_cast<std::size_t>(g.best_method)].shown_caption)));
+        Cell(FromBytes(MethodRow(g.best_method).shown_caption)));
     groups_table_->setItem(
         r, 3, Cell(QStringLiteral("%1 %").arg(g.clean_share * 100, 0, 'f', 0), true));
     auto* use = new QPushButton(QStringLiteral("Use"), groups_table_);

@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "model/model_scope.h"
 
 namespace vantexer {
@@ -355,7 +355,7 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
 void ProjectWithFixedMethod(const MapParameters& params, int method,
                             std::span<const Point3> positions, std::span<UV> out) {
   MapParameters fixed = params;
-  const AxisAngleDeg& rotation = kMappingMethods[static_cast<std::size_t>(method)].rotation;
+  const AxisAngleDeg& rotation = MethodRow(method).rotation;
   fixed.AxisX = rotation.AxisX;
   fixed.AxisY = rotation.AxisY;
   fixed.AxisZ = rotation.AxisZ;

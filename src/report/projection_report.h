@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/mapping_method.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_list.h"
 #include "mapping/map_parameters.h"
@@ -22,10 +23,6 @@
 #include "report/face_flags.h"
 
 namespace vantexer {
-
-// The six fixed methods, in the order ties go: Front, bacK, Top, Bottom, Left, Right (the method
-// numbers 0 to 5).
-inline constexpr int kFixedMethodCount = 6;
 
 // A texture whose best method leaves less than this share of its area fine needs more than one
 // projection.

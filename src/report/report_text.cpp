@@ -1,28 +1,22 @@
 #include "report/report_text.h"
 
-#include <array>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 
 namespace vantexer {
 
 namespace {
 
-constexpr std::array<std::string_view, kFixedMethodCount> kFixedMethodNames = {
-    "front", "back", "top", "bottom", "left", "right"};
-constexpr std::array<std::string_view, kFixedMethodCount> kFixedMethodTitles = {
-    "Front", "Back", "Top", "Bottom", "Left", "Right"};
-
 // "Top" when the parameters turn the model as a fixed method does, else "the projection".
 std::string_view DirectionName(const MapParameters& params) {
   for (int m = 0; m < kFixedMethodCount; ++m) {
-    const AxisAngleDeg& r = kMappingMethods[static_cast<std::size_t>(m)].rotation;
+    const AxisAngleDeg& r = MethodRow(m).rotation;
     if (r.AxisX == params.AxisX && r.AxisY == params.AxisY && r.AxisZ == params.AxisZ &&
         r.AngleDeg == params.AngleDeg) {
-      return kFixedMethodTitles[static_cast<std::size_t>(m)];
+      return MethodRow(m).title;
     }
   }
   return "the projection";
@@ -61,9 +55,7 @@ std::string_view FaceKindName(FaceKind kind) {
 
 }  // namespace
 
-std::string_view FixedMethodName(int method) {
-  return kFixedMethodNames[static_cast<std::size_t>(method)];
-}
+std::string_view FixedMethodName(int method) { return MethodRow(method).name; }
 
 std::string FaceLabel(const Model& model, std::uint32_t face_index) {
   const ModelFace& face = model.faces[face_index];

@@ -1,6 +1,6 @@
 #include "settings/proceed_parameters.h"
 
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "mapping/number_text.h"
 
 namespace vantexer {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "base/mapping_method.h"
 #include "calc/number_patterns.h"
 #include "calc/untCalc1.h"
 #include "mapping/number_text.h"
@@ -119,7 +120,8 @@ VantexSettings ReadVantexSettings(const IniFile& file, const std::string& progra
   VantexSettings s;
   const VantexSettings defaults;
   s.WorkDir = read.Text("WorkDir", program_folder);
-  s.Method = calc::IntMax(calc::IntMin(read.Integer("Method", defaults.Method), 6), 0);
+  s.Method =
+      calc::IntMax(calc::IntMin(read.Integer("Method", defaults.Method), kMethodCount - 1), 0);
   s.RotOrder = calc::IntMax(calc::IntMin(read.Integer("RotOrder", defaults.RotOrder), 5), 0);
   s.LockRotOrder = read.Boolean("LockRotOrder", defaults.LockRotOrder);
   s.MethodSyncCalc = read.Boolean("MethodSyncCalc", defaults.MethodSyncCalc);

@@ -50,7 +50,7 @@ TEST(MethodExchangeTest, FixedMethodRotations) {
     EXPECT_EQ(rotation->axis.z, row.axis.z);
     EXPECT_EQ(rotation->angle, row.angle);
   }
-  EXPECT_FALSE(FixedMethodRotation(kMethodAxisAngle).has_value());
+  EXPECT_FALSE(FixedMethodRotation(kAxisAndAngleMethod).has_value());
   EXPECT_FALSE(FixedMethodRotation(-1).has_value());
   EXPECT_FALSE(FixedMethodRotation(7).has_value());
 }
@@ -151,7 +151,7 @@ TEST(MethodExchangeTest, SynchronisationScenarios) {
 // Every fixed method, sent to the calculator under any order, is still shown
 // by the boxes that the next frame writes.
 TEST(MethodExchangeTest, SentMethodsSurviveSynchronisation) {
-  for (int method = 0; method < kMethodAxisAngle; ++method) {
+  for (int method = 0; method < kAxisAndAngleMethod; ++method) {
     const MethodRotation sent = *FixedMethodRotation(method);
     for (int order = 0; order < kRotationOrderCount; ++order) {
       SCOPED_TRACE(std::to_string(method) + " " +

@@ -15,7 +15,7 @@
 
 #include "mapping/kvVantex.h"
 #include "mapping/line_text.h"
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "support/files.h"
 
 namespace vantexer {

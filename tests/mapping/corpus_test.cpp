@@ -9,7 +9,7 @@
 
 #include "mapping/kvVantex.h"
 #include "mapping/line_text.h"
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "mapping/model_file.h"
 #include "support/files.h"
 #include "support/two_roads.h"

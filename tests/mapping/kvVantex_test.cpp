@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "mapping/model_file.h"
 
 namespace vantexer {
@@ -145,7 +145,7 @@ TEST(MappingMethods, TableGivesTheRotatedPlane) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.caption);
-    const MappingMethod& method = kMappingMethods[static_cast<std::size_t>(c.method)];
+    const MappingMethod& method = MethodRow(c.method);
     EXPECT_EQ(method.caption, c.caption);
     EXPECT_TRUE(method.fixed);
     TkvVantexer mapper;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mapping/kvVantex.h"
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "mapping/number_text.h"
 
 namespace vantexer {

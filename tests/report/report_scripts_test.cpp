@@ -13,7 +13,7 @@
 
 #include "mapping/kvVantex.h"
 #include "mapping/line_list.h"
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "model/model.h"
 #include "report/projection_report.h"
 #include "report/report_text.h"
@@ -24,7 +24,7 @@ namespace {
 
 MapParameters Method(int method) {
   MapParameters params;
-  const AxisAngleDeg& r = kMappingMethods[static_cast<std::size_t>(method)].rotation;
+  const AxisAngleDeg& r = MethodRow(method).rotation;
   params.AxisX = r.AxisX;
   params.AxisY = r.AxisY;
   params.AxisZ = r.AxisZ;

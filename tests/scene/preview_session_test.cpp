@@ -9,7 +9,7 @@
 #include <string>
 
 #include "mapping/kvVantex.h"
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 #include "model/model_scope.h"
 #include "scene/triangulate.h"
 
@@ -30,7 +30,7 @@ LineList CorpusLines(const char* name) {
 
 MapParameters WithMethod(int method) {
   MapParameters p;
-  const AxisAngleDeg r = kMappingMethods[static_cast<std::size_t>(method)].rotation;
+  const AxisAngleDeg r = MethodRow(method).rotation;
   p.AxisX = r.AxisX;
   p.AxisY = r.AxisY;
   p.AxisZ = r.AxisZ;

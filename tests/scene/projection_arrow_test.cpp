@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "mapping/mapping_method.h"
+#include "base/mapping_method.h"
 
 namespace vantexer {
 namespace {
@@ -13,8 +13,8 @@ TEST(ProjectionArrow, EachFixedMethodLooksAtItsFace) {
   // From the side the method's face looks to, into the model: Left from -X, Right from +X.
   const Vec3d expected[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}};
   for (int m = 0; m < 6; ++m) {
-    SCOPED_TRACE(std::string(kMappingMethods[static_cast<std::size_t>(m)].shown_caption));
-    const AxisAngleDeg r = kMappingMethods[static_cast<std::size_t>(m)].rotation;
+    SCOPED_TRACE(std::string(MethodRow(m).shown_caption));
+    const AxisAngleDeg r = MethodRow(m).rotation;
     const Vec3d d = ProjectionDirection(r.AxisX, r.AxisY, r.AxisZ, r.AngleDeg);
     EXPECT_NEAR(d.x, expected[m].x, 1e-12);
     EXPECT_NEAR(d.y, expected[m].y, 1e-12);

@@ -1,7 +1,8 @@
-#ifndef VANTEXER_MAPPING_MAPPING_METHOD_H_
-#define VANTEXER_MAPPING_MAPPING_METHOD_H_
+#ifndef VANTEXER_BASE_MAPPING_METHOD_H_
+#define VANTEXER_BASE_MAPPING_METHOD_H_
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace vantexer {
@@ -13,15 +14,23 @@ struct AxisAngleDeg {
 
 // Mapping methods are the integers 0..6, the order of the method radio buttons.
 inline constexpr int kMethodCount = 7;
+// The first six are the fixed methods; the last is Axis & Angle.
+inline constexpr int kFixedMethodCount = 6;
 inline constexpr int kAxisAndAngleMethod = 6;
 // What the caller passes with no method selected, and in delete mode: the same as "Front".
 inline constexpr AxisAngleDeg kNoMethodAxisAngle{0, 1, 0, 0};
 
+// The one table of the mapping methods: the window's radio buttons, the engine, the calculator's
+// exchange, the command line and the report all read it.
 struct MappingMethod {
   // The caption as written for a control ("Axis && Angle" shows one ampersand).
   std::string_view caption;
   // The caption as the user reads it ("Axis & Angle").
   std::string_view shown_caption;
+  // The direction in the report's sentences ("edge-on to Back").
+  std::string_view title;
+  // The command line's name ("back", "axis").
+  std::string_view name;
   // False for Axis & Angle, whose axis and angle the user types.
   bool fixed;
   // The rotation of a fixed method; kNoMethodAxisAngle for Axis & Angle.
@@ -29,14 +38,19 @@ struct MappingMethod {
 };
 
 inline constexpr std::array<MappingMethod, kMethodCount> kMappingMethods = {{
-    {"Front", "Front", true, {0, 1, 0, 0}},
-    {"bacK", "bacK", true, {0, 1, 0, 180}},
-    {"Top", "Top", true, {1, 0, 0, 90}},
-    {"Bottom", "Bottom", true, {1, 0, 0, -90}},
-    {"Left", "Left", true, {0, 1, 0, 90}},
-    {"Right", "Right", true, {0, 1, 0, -90}},
-    {"Axis && Angle", "Axis & Angle", false, {0, 1, 0, 0}},
+    {"Front", "Front", "Front", "front", true, {0, 1, 0, 0}},
+    {"bacK", "bacK", "Back", "back", true, {0, 1, 0, 180}},
+    {"Top", "Top", "Top", "top", true, {1, 0, 0, 90}},
+    {"Bottom", "Bottom", "Bottom", "bottom", true, {1, 0, 0, -90}},
+    {"Left", "Left", "Left", "left", true, {0, 1, 0, 90}},
+    {"Right", "Right", "Right", "right", true, {0, 1, 0, -90}},
+    {"Axis && Angle", "Axis & Angle", "Axis & Angle", "axis", false, {0, 1, 0, 0}},
 }};
+
+// The table's row of method `method`, which must be 0..6.
+constexpr const MappingMethod& MethodRow(int method) {
+  return kMappingMethods[static_cast<std::size_t>(method)];
+}
 
 // The axis and angle that method `method` hands to MapUV: the table's for 0..5, `typed` (exactly
 // as typed, a zero axis included) for Axis & Angle, and kNoMethodAxisAngle for any other value
@@ -44,9 +58,9 @@ inline constexpr std::array<MappingMethod, kMethodCount> kMappingMethods = {{
 constexpr AxisAngleDeg MethodAxisAngle(int method, const AxisAngleDeg& typed) {
   if (method == kAxisAndAngleMethod) return typed;
   if (method < 0 || method >= kMethodCount) return kNoMethodAxisAngle;
-  return kMappingMethods[static_cast<std::size_t>(method)].rotation;
+  return MethodRow(method).rotation;
 }
 
 }  // namespace vantexer
 
-#endif  // VANTEXER_MAPPING_MAPPING_METHOD_H_
+#endif  // VANTEXER_BASE_MAPPING_METHOD_H_
