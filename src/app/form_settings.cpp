@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -11,6 +15,7 @@
 #include "app/UnitVantex.h"
 #include "preview/model_preview_window.h"
 #include "settings/ini_file.h"
+#include "settings/preview_settings.h"
 #include "settings/vantex_settings.h"
 
 namespace vantexer {
@@ -103,13 +108,15 @@ void TFormVantex::SaveSettings() {
   s.UseNamedSection = cbNamedSection->isChecked();
   s.NamedSection = Text(editNamedSection);
 
-  IniFile file(LocalPath(SettingsFileName));
-  WriteVantexSettings(file, s);
+  std::vector<IniValue> values = VantexSettingsValues(s);
   // The preview's section only once it was opened: a file of a run without it stays as it was.
   if (ModelPreview != nullptr) {
     if (ModelPreview->isVisible()) FPreviewSettings = ModelPreview->CurrentSettings();
-    WritePreviewSettings(file, FPreviewSettings);
+    std::ranges::move(PreviewSettingsValues(FPreviewSettings), std::back_inserter(values));
   }
+  // Every key in one write of the file.
+  IniFile file(LocalPath(SettingsFileName));
+  file.WriteStrings(values);
 }
 
 }  // namespace vantexer

@@ -112,7 +112,22 @@ std::optional<std::string> IniFile::ReadString(std::string_view section,
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  WriteStrings({{std::string(section), std::string(key), std::string(value)}});
+}
+
+void IniFile::WriteStrings(const std::vector<IniValue>& values) {
   if (unreadable_) throw IniWriteError(path_);
+  std::vector<std::string> before = lines_;
+  for (const IniValue& v : values) Set(v.section, v.key, v.value);
+  if (!WriteFile(path_, Text())) {
+    lines_ = std::move(before);
+    // A failed write may have emptied the file already: put the old text back.
+    WriteFile(path_, Text());
+    throw IniWriteError(path_);
+  }
+}
+
+void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
   // A line break would split the entry: at the ends of the value it goes, inside it it becomes
   // a blank.
   std::string_view text = value;
@@ -129,7 +144,6 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
                       clean.back() == clean.front();
   if (blank_ends || quoted) clean = '"' + clean + '"';
 
-  const std::vector<std::string> before = lines_;
   const std::size_t header = FindSection(section);
   if (header == npos) {
     if (!lines_.empty() && !TrimBlanks(lines_.back()).empty()) lines_.emplace_back();
@@ -152,13 +166,6 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
       lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at),
                     std::string(key) + "=" + clean);
     }
-  }
-
-  if (!WriteFile(path_, Text())) {
-    lines_ = before;
-    // A failed write may have emptied the file already: put the old text back.
-    WriteFile(path_, Text());
-    throw IniWriteError(path_);
   }
 }
 

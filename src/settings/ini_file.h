@@ -16,11 +16,18 @@ class IniWriteError : public std::runtime_error {
   explicit IniWriteError(const std::string& path);
 };
 
+// One value to write: `key` in `section`.
+struct IniValue {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
 // A settings file in the common INI layout: "[Section]" header lines, then
 // "key=value" lines. The file is read once when the object is made and
-// written whole on every WriteString, so each write reaches the disk at once.
-// Everything the program does not write (other sections, other keys,
-// comments, blank lines) stays as it was.
+// written whole on every WriteString or WriteStrings, so each write reaches the
+// disk at once. Everything the program does not write (other sections, other
+// keys, comments, blank lines) stays as it was.
 class IniFile {
  public:
   // Values are read up to this many characters; the rest is dropped.
@@ -50,12 +57,19 @@ class IniFile {
   // and IniWriteError is thrown. A read-only file is not written.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
+  // Sets every value in turn as WriteString does, then writes the file once:
+  // all of them reach the disk or, when the write fails, none (the object keeps
+  // its earlier content and IniWriteError is thrown).
+  void WriteStrings(const std::vector<IniValue>& values);
+
   // The file's content as this object holds it.
   std::string Text() const;
 
  private:
   // Index of the header line of `section`, or npos.
   std::size_t FindSection(std::string_view section) const;
+  // Sets the value in the lines, without writing.
+  void Set(std::string_view section, std::string_view key, std::string_view value);
   static bool ReadFile(const std::string& path, std::string& text);
   static bool WriteFile(const std::string& path, const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "settings/preview_settings.h"
 
 #include <string>
+#include <utility>
 
 #include "settings/vantex_settings.h"
 
@@ -53,17 +54,24 @@ PreviewSettings ReadPreviewSettings(const IniFile& file) {
   return s;
 }
 
-void WritePreviewSettings(IniFile& file, const PreviewSettings& s) {
+std::vector<IniValue> PreviewSettingsValues(const PreviewSettings& s) {
+  std::vector<IniValue> values;
+  const auto text = [&values](std::string_view key, std::string value) {
+    values.push_back({std::string(kPreviewSection), std::string(key), std::move(value)});
+  };
   if (s.HasGeometry) {
-    file.WriteString(kPreviewSection, "Left", std::to_string(s.Left));
-    file.WriteString(kPreviewSection, "Top", std::to_string(s.Top));
-    file.WriteString(kPreviewSection, "Width", std::to_string(s.Width));
-    file.WriteString(kPreviewSection, "Height", std::to_string(s.Height));
+    text("Left", std::to_string(s.Left));
+    text("Top", std::to_string(s.Top));
+    text("Width", std::to_string(s.Width));
+    text("Height", std::to_string(s.Height));
   }
-  for (const BoolKey& entry : kBoolKeys) {
-    file.WriteString(kPreviewSection, entry.key, s.*entry.field ? "1" : "0");
-  }
-  file.WriteString(kPreviewSection, "Tab", std::to_string(s.Tab));
+  for (const BoolKey& entry : kBoolKeys) text(entry.key, s.*entry.field ? "1" : "0");
+  text("Tab", std::to_string(s.Tab));
+  return values;
+}
+
+void WritePreviewSettings(IniFile& file, const PreviewSettings& settings) {
+  file.WriteStrings(PreviewSettingsValues(settings));
 }
 
 }  // namespace vantexer

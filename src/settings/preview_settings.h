@@ -5,6 +5,7 @@
 #define VANTEXER_SETTINGS_PREVIEW_SETTINGS_H_
 
 #include <string_view>
+#include <vector>
 
 #include "settings/ini_file.h"
 
@@ -33,7 +34,11 @@ struct PreviewSettings {
 // outside 0..2 counts as 0.
 PreviewSettings ReadPreviewSettings(const IniFile& file);
 
-// Writes every key of the section. Throws IniWriteError when the file cannot be written.
+// Every key of the section, in the order they are written.
+std::vector<IniValue> PreviewSettingsValues(const PreviewSettings& settings);
+
+// Writes every key of the section in one write of the file. Throws IniWriteError when the file
+// cannot be written; it then stays as it was.
 void WritePreviewSettings(IniFile& file, const PreviewSettings& settings);
 
 }  // namespace vantexer

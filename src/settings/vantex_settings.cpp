@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "base/mapping_method.h"
 #include "calc/number_patterns.h"
@@ -149,9 +150,10 @@ VantexSettings ReadVantexSettings(const IniFile& file, const std::string& progra
   return s;
 }
 
-void WriteVantexSettings(IniFile& file, const VantexSettings& s) {
-  const auto text = [&file](std::string_view key, std::string_view value) {
-    file.WriteString(kSettingsSection, key, value);
+std::vector<IniValue> VantexSettingsValues(const VantexSettings& s) {
+  std::vector<IniValue> values;
+  const auto text = [&values](std::string_view key, std::string_view value) {
+    values.push_back({std::string(kSettingsSection), std::string(key), std::string(value)});
   };
   const auto trimmed = [&text](std::string_view key, std::string_view value) {
     text(key, Trim(value));
@@ -187,6 +189,11 @@ void WriteVantexSettings(IniFile& file, const VantexSettings& s) {
   boolean("Perspective", s.Perspective);
   boolean("UseNamedSection", s.UseNamedSection);
   trimmed("NamedSection", s.NamedSection);
+  return values;
+}
+
+void WriteVantexSettings(IniFile& file, const VantexSettings& settings) {
+  file.WriteStrings(VantexSettingsValues(settings));
 }
 
 bool SettingsBesideProgram(const std::string& program_file, bool program_folder_writable,

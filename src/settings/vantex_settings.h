@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/ini_file.h"
 
@@ -54,8 +55,11 @@ std::string TrackBarDegreesText(int position);
 // working folder (with its trailing separator).
 VantexSettings ReadVantexSettings(const IniFile& file, const std::string& program_folder);
 
-// Writes all 26 keys in the save order, texts trimmed. Throws IniWriteError
-// at the first key that cannot be written; the keys before it stay written.
+// All 26 keys of the section in the save order, texts trimmed.
+std::vector<IniValue> VantexSettingsValues(const VantexSettings& settings);
+
+// Writes all 26 keys in the save order in one write of the file. Throws
+// IniWriteError when the file cannot be written; it then stays as it was.
 void WriteVantexSettings(IniFile& file, const VantexSettings& settings);
 
 // Whether the settings file lies beside the program: only for a program run

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -348,6 +350,34 @@ TEST_F(WindowTest, SavesEveryKeyInOrderAndKeepsWhatItDoesNotKnow) {
                 "\n"
                 "[Last]\n"
                 "Key=value\n");
+}
+
+// Each write of the settings file replaces it (or, in a folder that takes no new files, writes
+// it over): either way the folder's watch sees one event naming it.
+TEST_F(WindowTest, ClosingWritesTheSettingsFileOnce) {
+  WriteSettings("[Settings]\nMethod=3\n[Other]\nKey=value\n");
+  TFormVantex& form = MakeForm();
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, Folder().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  form.rbMethod2->setChecked(true);
+  CloseForm();
+  int writes = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      if (event->len > 0 && std::string(event->name) == "vantexer.ini") ++writes;
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  EXPECT_EQ(writes, 1);
+  EXPECT_TRUE(services_->errors.empty());
+  const std::string settings = ReadSettings();
+  EXPECT_NE(settings.find("Method=2\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("NamedSection="), std::string::npos) << settings;
+  EXPECT_NE(settings.find("[Other]\nKey=value\n"), std::string::npos) << settings;
 }
 
 TEST_F(WindowTest, FailedSaveIsReportedAndTheWindowStillCloses) {

@@ -103,6 +103,24 @@ TEST_F(IniFileTest, WritesReplaceInPlaceOrAppendToTheSectionKeepingEverythingEls
   EXPECT_EQ(IniFile(Path()).ReadString("Settings", "MINU"), "0.25");
 }
 
+TEST_F(IniFileTest, WriteStringsSetsEveryValueInTurnAndWritesOnceOrNotAtAll) {
+  WriteRaw("[Settings]\nMinU=0\n");
+  IniFile file(Path());
+  file.WriteStrings({{"Settings", "MinU", "0.5"},
+                     {"Settings", "MaxU", "2"},
+                     {"Model Preview", "Tab", "1"},
+                     {"Settings", "maxu", " 3 "}});  // a later value of the same key wins
+  EXPECT_EQ(ReadRaw(), "[Settings]\nMinU=0.5\nMaxU=\" 3 \"\n\n[Model Preview]\nTab=1\n");
+
+  // Where nothing can be written, no value of the batch is kept either.
+  const std::string taken = (folder_.path() / "taken.ini").string();
+  std::filesystem::create_directory(taken);
+  IniFile failing(taken);
+  EXPECT_THROW(failing.WriteStrings({{"Settings", "MinU", "0.5"}, {"Other", "Key", "v"}}),
+               IniWriteError);
+  EXPECT_EQ(failing.Text(), "");
+}
+
 TEST_F(IniFileTest, LineBreaksInAValueCannotAddKeys) {
   IniFile file(Path());
   file.WriteString("Settings", "NamedSection", "a\nMethod=6\r");
