@@ -111,52 +111,20 @@ std::string_view GroupAdvice(const TextureGroup& group) {
   return group.NeedsSeveralProjections() ? "needs more than one projection" : "";
 }
 
-namespace {
-
-std::string FlatNote(const ProjectionReport& report) {
-  if (!report.flat_u && !report.flat_v) return {};
-  const char* which = report.flat_u && report.flat_v ? "every u and every v"
-                      : report.flat_u                ? "every u"
-                                                     : "every v";
+std::string FlatProjectionNote(bool flat_u, bool flat_v) {
+  if (!flat_u && !flat_v) return {};
+  const char* which = flat_u && flat_v ? "every u and every v" : flat_u ? "every u" : "every v";
   return std::string("the projection is flat (") + which + " the same)";
 }
 
-}  // namespace
-
 std::vector<std::string> ProjectionNotes(const ProjectionReport& report) {
   std::vector<std::string> notes;
-  if (std::string flat = FlatNote(report); !flat.empty()) notes.push_back(std::move(flat));
+  if (std::string flat = FlatProjectionNote(report.flat_u, report.flat_v); !flat.empty()) notes.push_back(std::move(flat));
   if (report.range_squeeze > kStretchLimit) {
     notes.push_back("the u and v ranges squeeze the texture " + Ratio(report.range_squeeze) +
                     ": even a face seen square on is stretched");
   }
   return notes;
-}
-
-std::string MapWarningLine(std::string_view file, const ProjectionReport& report) {
-  std::vector<std::string> parts;
-  if (std::string flat = FlatNote(report); !flat.empty()) parts.push_back(std::move(flat));
-  const std::size_t zero = report.new_counts.zero_area, mirrored = report.new_counts.mirrored;
-  if (zero > 0 || mirrored > 0) {
-    std::string faces = std::to_string(zero > 0 ? zero : mirrored) + " of " +
-                        std::to_string(report.faces.size()) + " faces got ";
-    if (zero > 0) {
-      faces += "zero-area uv";
-      if (mirrored > 0) faces += " and " + std::to_string(mirrored) + " mirrored uv";
-    } else {
-      faces += "mirrored uv";
-    }
-    parts.push_back(faces);
-  }
-  if (parts.empty()) return {};
-  std::string line(file);
-  line += ": ";
-  for (const auto& part : parts) {
-    line += part;
-    line += "; ";
-  }
-  line += "see `vantexer-cli check`";
-  return line;
 }
 
 }  // namespace vantexer

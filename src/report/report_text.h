@@ -37,10 +37,9 @@ std::string_view GroupAdvice(const TextureGroup& group);
 // is nothing to say.
 std::vector<std::string> ProjectionNotes(const ProjectionReport& report);
 
-// The one line `map` prints on standard error after writing `file` (no line end), or an empty
-// string when the new uv leave no worked face zero-area or mirrored and the projection is not
-// flat: "house.rwx: 4 of 6 faces got zero-area uv and 1 mirrored uv; see `vantexer-cli check`".
-std::string MapWarningLine(std::string_view file, const ProjectionReport& report);
+// "the projection is flat (every u the same)", "(every v ...)", "(every u and every v ...)";
+// empty when neither is flat.
+std::string FlatProjectionNote(bool flat_u, bool flat_v);
 
 }  // namespace vantexer
 

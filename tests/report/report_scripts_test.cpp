@@ -15,38 +15,14 @@
 #include "mapping/line_list.h"
 #include "base/mapping_method.h"
 #include "model/model.h"
+#include "report/map_check.h"
 #include "report/projection_report.h"
 #include "report/report_text.h"
+#include "report/report_scripts.h"
 #include "support/files.h"
 
 namespace vantexer {
 namespace {
-
-MapParameters Method(int method) {
-  MapParameters params;
-  const AxisAngleDeg& r = MethodRow(method).rotation;
-  params.AxisX = r.AxisX;
-  params.AxisY = r.AxisY;
-  params.AxisZ = r.AxisZ;
-  params.AngleDeg = r.AngleDeg;
-  return params;
-}
-
-constexpr int kFront = 0, kBack = 1, kTop = 2, kBottom = 3, kLeft = 4, kRight = 5;
-
-struct Checked {
-  LineList lines;
-  Model model;
-  ProjectionReport report;
-};
-
-Checked Check(const std::string& script, const MapParameters& params) {
-  Checked c;
-  c.lines = LineList::FromBytes(script);
-  c.model = ReadModel(c.lines);
-  c.report = BuildProjectionReport(c.lines, c.model, params);
-  return c;
-}
 
 // The flags of the worked face on line `line` (from 1), or 0xFF when it is not worked.
 FaceFlags NewFlagsAt(const Checked& c, std::uint32_t line) {
@@ -54,43 +30,6 @@ FaceFlags NewFlagsAt(const Checked& c, std::uint32_t line) {
     if (c.model.faces[w.face].line + 1 == line) return w.new_flags;
   }
   return 0xFF;
-}
-
-// A box from -1 to 1 on each axis: eight shared vertex lines and six outward quads, each with a
-// texture named after the side it faces. Lines 11 to 28 hold the faces, the quad on line 3k + 13
-// for side k of kSides.
-constexpr const char* kSides[] = {"front", "back", "top", "bottom", "left", "right"};
-std::string Box() {
-  return "modelbegin\n"
-         "clumpbegin\n"
-         "vertex -1 -1 1\n"   // 1
-         "vertex 1 -1 1\n"    // 2
-         "vertex 1 1 1\n"     // 3
-         "vertex -1 1 1\n"    // 4
-         "vertex -1 -1 -1\n"  // 5
-         "vertex 1 -1 -1\n"   // 6
-         "vertex 1 1 -1\n"    // 7
-         "vertex -1 1 -1\n"   // 8
-         "\n"
-         "texture front\n"
-         "quad 1 2 3 4\n"  // +z, line 13
-         "\n"
-         "texture back\n"
-         "quad 6 5 8 7\n"  // -z, line 16
-         "\n"
-         "texture top\n"
-         "quad 4 3 7 8\n"  // +y, line 19
-         "\n"
-         "texture bottom\n"
-         "quad 5 6 2 1\n"  // -y, line 22
-         "\n"
-         "texture left\n"
-         "quad 5 1 4 8\n"  // -x, line 25
-         "\n"
-         "texture right\n"
-         "quad 2 6 7 3\n"  // +x, line 28
-         "clumpend\n"
-         "modelend\n";
 }
 
 TEST(ReportScriptsTest, BoxUnderEachFixedMethod) {
@@ -130,7 +69,7 @@ TEST(ReportScriptsTest, BoxTexturesEachFindTheirOwnSide) {
     EXPECT_DOUBLE_EQ(group.clean_share, 1);
     EXPECT_EQ(group.spoiled_area[static_cast<std::size_t>(group.best_method)], 0);
   }
-  EXPECT_EQ(MapWarningLine("box.rwx", c.report),
+  EXPECT_EQ(MapWarningLine("box.rwx", MapCheckOf(c.report)),
             "box.rwx: 4 of 6 faces got zero-area uv and 1 mirrored uv; see `vantexer-cli check`");
 }
 

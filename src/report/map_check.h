@@ -1,0 +1,58 @@
+// What `map` tells about the faces it works: the few figures of the projection report it prints
+// after writing a file, and whether the file was small enough to read whole for them.
+
+#ifndef VANTEXER_REPORT_MAP_CHECK_H_
+#define VANTEXER_REPORT_MAP_CHECK_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "mapping/line_list.h"
+#include "mapping/map_parameters.h"
+#include "report/projection_report.h"
+
+namespace vantexer {
+
+// The largest file `map` reads whole to check its faces. `map` streams a file with about 14 MB
+// whatever its size and must stay within 64 MB; the check reads the model whole (the lines, the
+// model and the report hold about three times the file), before the rewrite and freed before it
+// starts, so files up to 16 MiB keep it under 64 MB. Bigger files are not checked.
+inline constexpr std::uintmax_t kMapCheckLimit = std::uintmax_t{16} << 20;
+
+struct MapCheck {
+  bool checked = false;  // false: the file was not read (too big, or it could not be read)
+  std::uintmax_t size_limit = kMapCheckLimit;  // the limit it was held to
+  std::size_t worked_faces = 0, zero_area = 0, mirrored = 0;
+  bool flat_u = false, flat_v = false;  // every u, or every v, written is the same
+};
+
+// The figures of `report`.
+MapCheck MapCheckOf(const ProjectionReport& report);
+
+// The check of the run `map` makes of `lines` with `params` (its unreadable lines are not told:
+// the rewrite tells them).
+MapCheck CheckLinesForMap(const LineList& lines, const MapParameters& params);
+
+// CheckLinesForMap on the file at `path` when it holds at most `size_limit` bytes; not checked
+// when it is bigger, or cannot be read or checked (the rewrite then tells its own error). Never
+// throws.
+MapCheck CheckFileForMap(const std::string& path, const MapParameters& params,
+                         std::uintmax_t size_limit = kMapCheckLimit);
+
+// The one line `map` prints on standard error after writing `file` (no line end): when the new uv
+// leave worked faces zero-area or mirrored, or the projection is flat, "house.rwx: 4 of 6 faces
+// got zero-area uv and 1 mirrored uv; see `vantexer-cli check`"; for a file not checked,
+// "big.rwx: faces not checked (a file over 16 MiB is only streamed); see `vantexer-cli check`";
+// else empty.
+std::string MapWarningLine(std::string_view file, const MapCheck& check);
+
+// What `map --dry-run` adds to its report of a file: "; 6 worked faces: 4 zero-area uv, 1
+// mirrored uv", with "; the projection is flat (...)" when it is, or "; faces not checked (a file
+// over 16 MiB is only streamed)".
+std::string MapDryRunCounts(const MapCheck& check);
+
+}  // namespace vantexer
+
+#endif  // VANTEXER_REPORT_MAP_CHECK_H_
