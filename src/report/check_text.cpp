@@ -137,6 +137,19 @@ FailOnFlags ParseFailOn(std::string_view text) {
   }
 }
 
+std::string FailOnText(FaceFlags flags) {
+  std::vector<std::string_view> names;
+  for (const FlagName& f : kFailOnNames) {
+    if (flags & f.flag) names.push_back(f.name);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text + " uv";
+}
+
 std::size_t FacesWithNewFlags(const ProjectionReport& report, FaceFlags flags) {
   return static_cast<std::size_t>(
       std::count_if(report.faces.begin(), report.faces.end(),

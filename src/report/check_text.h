@@ -44,6 +44,10 @@ struct FailOnFlags {
 };
 FailOnFlags ParseFailOn(std::string_view text);
 
+// The flags as `--fail-on` names them, for messages: "zero-area uv", "zero-area or mirrored uv",
+// "zero-area, mirrored or stretched uv".
+std::string FailOnText(FaceFlags flags);
+
 // The worked faces whose new uv carry any of `flags`.
 std::size_t FacesWithNewFlags(const ProjectionReport& report, FaceFlags flags);
 

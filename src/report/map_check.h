@@ -16,10 +16,12 @@
 namespace vantexer {
 
 // The largest file `map` reads whole to check its faces. `map` streams a file with about 14 MB
-// whatever its size and must stay within 64 MB; the check reads the model whole (the lines, the
-// model and the report hold about three times the file), before the rewrite and freed before it
-// starts, so files up to 16 MiB keep it under 64 MB. Bigger files are not checked.
-inline constexpr std::uintmax_t kMapCheckLimit = std::uintmax_t{16} << 20;
+// whatever its size and must stay within 64 MB; the check reads the model whole, before the
+// rewrite, and frees it before the rewrite starts. What the lines, the model and the report hold
+// depends on what the lines are: about 4 times the file for boxes with uv, about 14 times for a
+// file of nothing but "quad 1 2 3 4" lines, the worst found (61 MB at 4 MiB, with the program's
+// own 6 MB). 3 MiB keeps even that under 50 MB. Bigger files are not checked.
+inline constexpr std::uintmax_t kMapCheckLimit = std::uintmax_t{3} << 20;
 
 struct MapCheck {
   bool checked = false;  // false: the file was not read (too big, or it could not be read)
@@ -44,13 +46,13 @@ MapCheck CheckFileForMap(const std::string& path, const MapParameters& params,
 // The one line `map` prints on standard error after writing `file` (no line end): when the new uv
 // leave worked faces zero-area or mirrored, or the projection is flat, "house.rwx: 4 of 6 faces
 // got zero-area uv and 1 mirrored uv; see `vantexer-cli check`"; for a file not checked,
-// "big.rwx: faces not checked (a file over 16 MiB is only streamed); see `vantexer-cli check`";
+// "big.rwx: faces not checked (a file over 3 MiB is only streamed); see `vantexer-cli check`";
 // else empty.
 std::string MapWarningLine(std::string_view file, const MapCheck& check);
 
 // What `map --dry-run` adds to its report of a file: "; 6 worked faces: 4 zero-area uv, 1
 // mirrored uv", with "; the projection is flat (...)" when it is, or "; faces not checked (a file
-// over 16 MiB is only streamed)".
+// over 3 MiB is only streamed)".
 std::string MapDryRunCounts(const MapCheck& check);
 
 }  // namespace vantexer

@@ -130,6 +130,10 @@ TEST(CheckTextTest, FailOnNamesAnySubsetOfThreeFlags) {
     EXPECT_EQ(parsed.flags, 0);
     EXPECT_NE(parsed.error.find("expected zero-area, mirrored or stretched"), std::string::npos);
   }
+  EXPECT_EQ(FailOnText(kFaceMirrored), "mirrored uv");
+  EXPECT_EQ(FailOnText(kFaceMirrored | kFaceZeroArea), "zero-area or mirrored uv");
+  EXPECT_EQ(FailOnText(ParseFailOn("stretched,mirrored,zero-area").flags),
+            "zero-area, mirrored or stretched uv");
   EXPECT_EQ(ParseFailOn("bogus").error,
             "expected zero-area, mirrored or stretched, separated by commas, got 'bogus'");
 
