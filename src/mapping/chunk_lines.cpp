@@ -1,6 +1,7 @@
 #include "mapping/chunk_lines.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace vantexer::internal {
@@ -23,6 +24,7 @@ void ChunkLines::Start(FileSystemOps& fs, int file, std::uint64_t file_size, std
   next_ = begin;
   started_ = false;
   failed_ = false;
+  error_ = 0;
   // One byte before the stretch tells whether a line begins at its first byte.
   buffer_begin_ = begin > 0 ? begin - 1 : 0;
   filled_ = 0;
@@ -49,6 +51,7 @@ bool ChunkLines::Fill(std::uint64_t until) {
     if (n <= 0) {
       // An error, or the file ended before the size it had when it was opened.
       failed_ = true;
+      error_ = n < 0 ? errno : 0;
       return false;
     }
     filled_ += static_cast<std::size_t>(n);

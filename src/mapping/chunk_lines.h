@@ -31,6 +31,8 @@ class ChunkLines {
 
   // True iff a read failed, or the file ended before `file_size`.
   bool Failed() const { return failed_; }
+  // The errno of the failed read; 0 when the file ended early.
+  int Error() const { return error_; }
 
  private:
   // Makes the bytes up to file offset `until` (exclusive, at most the file size) readable in the
@@ -54,6 +56,7 @@ class ChunkLines {
   std::uint64_t next_ = 0;  // where the next line begins
   bool started_ = false;
   bool failed_ = false;
+  int error_ = 0;
   std::string buffer_;  // file bytes [buffer_begin_, buffer_begin_ + filled_)
   std::uint64_t buffer_begin_ = 0;
   std::size_t filled_ = 0;

@@ -10,6 +10,34 @@
 
 namespace vantexer {
 
+std::string SystemReason(int error) {
+  if (error == 0) return {};
+  if (error == kNotARegularFile) return "not a regular file";
+  return std::generic_category().message(error);
+}
+
+namespace {
+
+// Closes a file that cannot be used, leaving errno as `error`.
+void CloseLeavingError(int fd, int error) {
+  ::close(fd);
+  errno = error;
+}
+
+// True iff the open file is a regular file, whose status `st` receives; otherwise the file is
+// closed and errno tells why (EISDIR or kNotARegularFile when it is no regular file).
+bool KeepIfRegular(int fd, struct stat& st) {
+  if (::fstat(fd, &st) != 0) {
+    CloseLeavingError(fd, errno);
+    return false;
+  }
+  if (S_ISREG(st.st_mode)) return true;
+  CloseLeavingError(fd, S_ISDIR(st.st_mode) ? EISDIR : kNotARegularFile);
+  return false;
+}
+
+}  // namespace
+
 // The file layer is the one place that talks to the operating system (POSIX): standard C++ has
 // no exclusive create, no flush to the disk and no way to keep a file's owner.
 
@@ -23,10 +51,7 @@ bool FileSystemOps::ReadFile(const std::string& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
+  if (!KeepIfRegular(fd, st)) return false;
   bytes.clear();
   // The size is a hint: the file may still grow or shrink while it is read.
   bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
@@ -36,7 +61,7 @@ bool FileSystemOps::ReadFile(const std::string& path, std::string& bytes) {
     const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
+      CloseLeavingError(fd, errno);
       bytes.clear();
       return false;
     }
@@ -68,10 +93,7 @@ int FileSystemOps::OpenForReading(const std::string& path, FileIdentity& identit
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
+  if (!KeepIfRegular(fd, st)) return -1;
   identity = IdentityOf(st);
   // The file is read from start to end (twice by a rewrite): the system may read ahead further.
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -163,7 +185,9 @@ bool FileSystemOps::Finish(int file, const FileAttributes* attributes) {
   struct stat st {};
   // Pipes and terminals cannot be flushed to a disk; that is no failure.
   const bool synced = ::fstat(file, &st) != 0 || !S_ISREG(st.st_mode) || ::fsync(file) == 0;
+  const int sync_error = errno;
   const bool closed = ::close(file) == 0;
+  if (!synced) errno = sync_error;
   return synced && closed;
 }
 

@@ -24,9 +24,17 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// errno of a file that was opened but is no regular file (a folder gives EISDIR).
+inline constexpr int kNotARegularFile = -1;
+
+// The system's words for an errno value ("No such file or directory"), "not a regular file" for
+// kNotARegularFile; empty for 0 (no reason known).
+std::string SystemReason(int error);
+
 // The disk operations behind reading and rewriting model scripts, one call per step, so that a
 // test can make any step fail (or watch the disk between steps). The default implementation
-// works on the real disk; every operation reports failure by its result, never by throwing.
+// works on the real disk; every operation reports failure by its result, never by throwing, and
+// leaves the system's reason in errno (a test double may leave 0 there: no reason known).
 class FileSystemOps {
  public:
   virtual ~FileSystemOps() = default;
@@ -35,7 +43,7 @@ class FileSystemOps {
   static FileSystemOps& Real();
 
   // Reads the whole regular file at `path` into `bytes`. False if it cannot be opened or read,
-  // or is not a regular file (a folder, a pipe, a device).
+  // or is not a regular file (a folder, a pipe, a device: errno EISDIR or kNotARegularFile).
   virtual bool ReadFile(const std::string& path, std::string& bytes);
   // Opens the regular file at `path` for reading; -1 if it cannot be opened or is not a regular
   // file. `identity` receives the file's size and what changes when it is written.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <utility>
@@ -19,9 +20,23 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Tries names beside `target` until one can be created; -1 when none can.
+FileError OpenError(const std::string& path, int error) {
+  return FileError("Cannot open file " + path, FileError::Step::kOpen, path, SystemReason(error));
+}
+
+FileError CreateError(const std::string& path, std::string reason, std::string folder = {}) {
+  return FileError("Cannot create file " + path, FileError::Step::kWrite, path, std::move(reason),
+                   std::move(folder));
+}
+
+FileError CreateError(const std::string& path, int error) {
+  return CreateError(path, SystemReason(error));
+}
+
+// Tries names beside `target` until one can be created; -1 when none can, with the reason in
+// `error`.
 int CreateTemporaryBeside(FileSystemOps& fs, const std::string& target, bool private_access,
-                          std::string& temp_path) {
+                          std::string& temp_path, int& error) {
   static std::atomic<std::uint64_t> counter{0};
   const auto seed =
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -41,8 +56,10 @@ int CreateTemporaryBeside(FileSystemOps& fs, const std::string& target, bool pri
       x /= 36;
     }
     temp_path = base + ".vantexer-" + suffix + ".tmp";
+    errno = 0;
     const int file = fs.CreateNew(temp_path, private_access);
     if (file >= 0) return file;
+    error = errno;
     // A name that exists is worth another try; a folder that refuses files is not.
     if (!fs.Exists(temp_path)) return -1;
   }
@@ -56,9 +73,11 @@ std::string WriteTemporary(FileSystemOps& fs, const std::string& target,
                            const ContentWriter& write_content, const FileAttributes* attributes,
                            const std::string& reported_path) {
   std::string temp_path;
-  const int file = CreateTemporaryBeside(fs, target, attributes != nullptr, temp_path);
-  if (file < 0) throw FileError("Cannot create file " + reported_path);
+  int error = 0;
+  const int file = CreateTemporaryBeside(fs, target, attributes != nullptr, temp_path, error);
+  if (file < 0) throw CreateError(reported_path, SystemReason(error), FolderOf(target));
   bool written = false;
+  errno = 0;
   try {
     written = write_content(fs, file);
   } catch (...) {
@@ -67,13 +86,16 @@ std::string WriteTemporary(FileSystemOps& fs, const std::string& target,
     throw;
   }
   if (written) {
+    errno = 0;
     written = fs.Finish(file, attributes);
+    error = errno;
   } else {
+    error = errno;
     fs.Abandon(file);
   }
   if (!written) {
     fs.Remove(temp_path);
-    throw FileError("Cannot create file " + reported_path);
+    throw CreateError(reported_path, error);
   }
   return temp_path;
 }
@@ -91,7 +113,8 @@ std::string BackupName(const std::string& path) {
 
 LineList LoadLines(const std::string& path, FileSystemOps& fs) {
   std::string bytes;
-  if (!fs.ReadFile(path, bytes)) throw FileError("Cannot open file " + path);
+  errno = 0;
+  if (!fs.ReadFile(path, bytes)) throw OpenError(path, errno);
   return LineList::FromBytes(std::move(bytes));
 }
 
@@ -132,8 +155,9 @@ void SaveContent(const std::string& path, const ContentWriter& write_content, Fi
   const bool exists = fs.Exists(target, &regular);
   if (exists && !regular) {
     // A device or a pipe cannot be replaced by renaming; it takes the lines as they come.
+    errno = 0;
     const int file = fs.OpenExisting(target);
-    if (file < 0) throw FileError("Cannot create file " + path);
+    if (file < 0) throw CreateError(path, errno);
     bool written = false;
     try {
       written = write_content(fs, file);
@@ -141,17 +165,24 @@ void SaveContent(const std::string& path, const ContentWriter& write_content, Fi
       fs.Abandon(file);
       throw;
     }
-    if (!written) fs.Abandon(file);
-    if (!written || !fs.Finish(file, nullptr)) throw FileError("Cannot create file " + path);
+    if (!written) {
+      const int error = errno;
+      fs.Abandon(file);
+      throw CreateError(path, error);
+    }
+    errno = 0;
+    if (!fs.Finish(file, nullptr)) throw CreateError(path, errno);
     return;
   }
   FileAttributes attributes;
   const bool keep_attributes = exists && fs.GetAttributes(target, attributes);
   const std::string temp_path =
       WriteTemporary(fs, target, write_content, keep_attributes ? &attributes : nullptr, path);
+  errno = 0;
   if (!fs.Rename(temp_path, target)) {
+    const int error = errno;
     fs.Remove(temp_path);
-    throw FileError("Cannot create file " + path);
+    throw CreateError(path, error);
   }
   fs.SyncFolder(FolderOf(target));
 }
@@ -173,25 +204,30 @@ void ReplaceModelScript(const std::string& path, const RewriteRules& rules,
                            (rules.backup == BackupRule::kKeep && !fs.Exists(backup));
   if (make_backup && backup == target) {
     // Removing the old backup would remove the model itself.
-    throw FileError("Cannot create file " + backup);
+    throw CreateError(backup, "the model's own name is its backup name");
   }
   FileAttributes attributes;
-  if (!fs.GetAttributes(target, attributes)) throw FileError("Cannot open file " + path);
+  errno = 0;
+  if (!fs.GetAttributes(target, attributes)) throw OpenError(path, errno);
 
   const std::string temp_path = WriteTemporary(fs, target, write_content, &attributes, path);
   if (make_backup) {
     if (fs.Exists(backup)) fs.Remove(backup);
+    errno = 0;
     if (!fs.Rename(target, backup)) {
+      const int error = errno;
       // Without its backup the old model would be lost by the next step: keep it as it is.
       fs.Remove(temp_path);
-      throw FileError("Cannot create file " + backup);
+      throw CreateError(backup, error);
     }
   }
+  errno = 0;
   if (!fs.Rename(temp_path, target)) {
+    const int error = errno;
     // Put the old model back under its name; if even that fails it is complete as the backup.
     if (make_backup) fs.Rename(backup, target);
     fs.Remove(temp_path);
-    throw FileError("Cannot create file " + path);
+    throw CreateError(path, error);
   }
   fs.SyncFolder(FolderOf(target));
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "mapping/file_system_ops.h"
 #include "mapping/kvVantex.h"
@@ -14,10 +15,37 @@
 namespace vantexer {
 
 // A model script could not be read ("Cannot open file <path>") or written
-// ("Cannot create file <path>").
+// ("Cannot create file <path>"): what() is the window's text. The error also
+// tells which file or folder the system refused and why, for a message that
+// names them (the command line's).
 class FileError : public std::runtime_error {
  public:
+  // What could not be done with path().
+  enum class Step { kOpen, kWrite };
+
   using std::runtime_error::runtime_error;
+  // `message` is the window's text; `path` the file that could not be opened or written;
+  // `reason` the system's words for why (see SystemReason), empty when not known; `folder` the
+  // folder that refused a new file, when that was the trouble.
+  FileError(const std::string& message, Step step, std::string path, std::string reason,
+            std::string folder = {})
+      : std::runtime_error(message),
+        step_(step),
+        path_(std::move(path)),
+        reason_(std::move(reason)),
+        folder_(std::move(folder)) {}
+
+  Step step() const noexcept { return step_; }
+  // Empty when the error was made from a message alone.
+  const std::string& path() const noexcept { return path_; }
+  // The system's reason ("No such file or directory"); empty when not known.
+  const std::string& reason() const noexcept { return reason_; }
+  // The folder in which no file could be created; empty when the folder was not the trouble.
+  const std::string& folder() const noexcept { return folder_; }
+
+ private:
+  Step step_ = Step::kOpen;
+  std::string path_, reason_, folder_;
 };
 
 // Makes the selection of a scoped run from the lines as loaded (see MapUV).

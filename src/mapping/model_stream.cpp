@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "mapping/chunk_lines.h"
@@ -97,7 +99,17 @@ struct ModelStream::State {
     slot.worked = 0;
     slot.changed = false;
   }
-  [[noreturn]] void ThrowUnreadable() const { throw FileError("Cannot open file " + path); }
+  [[noreturn]] void ThrowUnreadable(std::string reason) const {
+    throw FileError("Cannot open file " + path, FileError::Step::kOpen, path, std::move(reason));
+  }
+  [[noreturn]] void ThrowUnreadable(const internal::ChunkLines& lines) const {
+    ThrowUnreadable(lines.Error() != 0 ? SystemReason(lines.Error()) : kChangedWhileRead);
+  }
+  [[noreturn]] void ThrowChanged() const {
+    throw FileError("Cannot open file " + path + " (" + kChangedWhileRead + ")",
+                    FileError::Step::kOpen, path, kChangedWhileRead);
+  }
+  static constexpr const char* kChangedWhileRead = "it changed while it was read";
 };
 
 ModelStream::ModelStream(const std::string& path, const MapParameters& params, FileSystemOps& fs,
@@ -109,7 +121,7 @@ ModelStream::ModelStream(const std::string& path, const MapParameters& params, F
   State& s = *state_;
   s.options.chunk_bytes = std::max<std::size_t>(options.chunk_bytes, 1);
   s.file = fs.OpenForReading(path, s.identity);
-  if (s.file < 0) s.ThrowUnreadable();
+  if (s.file < 0) s.ThrowUnreadable(SystemReason(errno));
   s.section = std::string(Trim(params.SectionName));
   s.rules.accept_point = params.AcceptPoint;
   s.rules.read_numbers = !params.DeleteUV;
@@ -174,7 +186,7 @@ const MapSummary& ModelStream::Survey(const MapMessageSink& on_message) {
   };
 
   auto take = [&](std::size_t index, Slot& slot) {
-    if (slot.lines.Failed()) s.ThrowUnreadable();
+    if (slot.lines.Failed()) s.ThrowUnreadable(slot.lines);
     StretchFacts& facts = s.stretches[index];
     facts.inside_at_start = region.Inside();
     facts.lines = slot.line_count;
@@ -266,13 +278,13 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
   // Thrown to end the run when `write` fails.
   struct WriteFailed {};
   auto take = [&](std::size_t index, Slot& slot) {
-    if (slot.lines.Failed()) s.ThrowUnreadable();
+    if (slot.lines.Failed()) s.ThrowUnreadable(slot.lines);
     const StretchFacts& facts = s.stretches[index];
     const bool next_inside =
         index + 1 < count ? s.stretches[index + 1].inside_at_start : slot.inside_at_end;
     if (slot.changed || slot.line_count != facts.lines || slot.worked != facts.worked ||
         slot.inside_at_end != next_inside) {
-      throw FileError("Cannot open file " + s.path + " (it changed while it was read)");
+      s.ThrowChanged();
     }
     if (!write(slot.out)) throw WriteFailed{};
   };
@@ -283,9 +295,7 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
     return false;
   }
   FileIdentity now;
-  if (!s.fs.Identify(s.file, now) || !(now == s.identity)) {
-    throw FileError("Cannot open file " + s.path + " (it changed while it was read)");
-  }
+  if (!s.fs.Identify(s.file, now) || !(now == s.identity)) s.ThrowChanged();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -107,13 +108,26 @@ TEST_F(ModelFile, LoadsAndSavesByTheLineRules) {
 TEST_F(ModelFile, LoadRefusesWhatIsNoReadableFile) {
   fs::create_directory(Path("folder.rwx"));
   ::mkfifo(Path("pipe.rwx").c_str(), 0600);
-  for (const std::string name : {"missing.rwx", "folder.rwx", "pipe.rwx"}) {
-    SCOPED_TRACE(name);
+  const struct {
+    std::string name;
+    const char* reason;
+  } kCases[] = {
+      {"missing.rwx", "No such file or directory"},
+      {"folder.rwx", "Is a directory"},
+      {"pipe.rwx", "not a regular file"},
+      {"missing/model.rwx", "No such file or directory"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
     try {
-      LoadLines(Path(name));
+      LoadLines(Path(c.name));
       FAIL() << "no error";
     } catch (const FileError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot open file " + Path(name));
+      EXPECT_EQ(std::string(e.what()), "Cannot open file " + Path(c.name));
+      EXPECT_EQ(e.step(), FileError::Step::kOpen);
+      EXPECT_EQ(e.path(), Path(c.name));
+      EXPECT_EQ(e.reason(), c.reason);
+      EXPECT_EQ(e.folder(), "");
     }
   }
 }
@@ -131,6 +145,9 @@ TEST_F(ModelFile, SaveKeepsTheModeOfAFileItReplacesAndWritesToDevices) {
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file " + Path("no/such/folder.rwx"));
+    EXPECT_EQ(e.step(), FileError::Step::kWrite);
+    EXPECT_EQ(e.reason(), "No such file or directory");
+    EXPECT_EQ(e.folder(), Path("no/such"));
   }
 }
 
@@ -274,6 +291,9 @@ TEST_F(ModelFile, RewriteRefusesWhenTheBackupCannotBeMade) {
       FAIL() << "no error";
     } catch (const FileError& e) {
       EXPECT_EQ(std::string(e.what()), "Cannot create file " + BackupName(Path(name)));
+      EXPECT_EQ(e.path(), BackupName(Path(name)));
+      EXPECT_EQ(e.reason(), name == "scene.bak" ? "the model's own name is its backup name"
+                                                : "Is a directory");
     }
     EXPECT_EQ(ReadBytes(Path(name)), kModel);
   }
@@ -298,15 +318,19 @@ TEST_F(ModelFile, RewriteInAReadOnlyFolderChangesNothing) {
   WriteBytes(Path("model.rwx"), kModel);
   fs::permissions(dir_, fs::perms(0555));
   const std::string model = Path("model.rwx");
-  // 0: refused with the expected message; 1: no error; 2: another message.
-  const std::optional<int> outcome = testing_support::AsUnprivilegedUser([&model] {
+  const std::string folder = dir_.string();
+  // 0: refused with the expected message, naming the folder; 1: no error; 2: another message.
+  const std::optional<int> outcome = testing_support::AsUnprivilegedUser([&model, &folder] {
     TkvVantexer mapper;
     LineList in, out;
     try {
       RewriteModelScript(model, mapper, in, out, Front());
       return 1;
     } catch (const FileError& e) {
-      return std::string(e.what()) == "Cannot create file " + model ? 0 : 2;
+      return std::string(e.what()) == "Cannot create file " + model && e.path() == model &&
+                     e.folder() == folder && e.reason() == "Permission denied"
+                 ? 0
+                 : 2;
     }
   });
   if (!outcome) GTEST_SKIP() << "could not run the rewrite as an unprivileged user";
@@ -335,7 +359,7 @@ class FaultyOps : public FileSystemOps {
 
   int CreateNew(const std::string& path, bool private_access) override {
     Watch();
-    if (fail == Step::kCreate) return -1;
+    if (fail == Step::kCreate) return Failed(EACCES, -1);
     return FileSystemOps::CreateNew(path, private_access);
   }
   bool Write(int file, std::string_view bytes) override {
@@ -345,7 +369,7 @@ class FaultyOps : public FileSystemOps {
       const std::size_t fits = std::min(disk_room, bytes.size());
       disk_room -= fits;
       FileSystemOps::Write(file, bytes.substr(0, fits));
-      if (fits < bytes.size()) return false;
+      if (fits < bytes.size()) return Failed(ENOSPC, false);
       return true;
     }
     return FileSystemOps::Write(file, bytes);
@@ -353,22 +377,31 @@ class FaultyOps : public FileSystemOps {
   bool Finish(int file, const FileAttributes* attributes) override {
     Watch();
     const bool done = FileSystemOps::Finish(file, attributes);
-    return fail == Step::kFinish ? false : done;
+    return fail == Step::kFinish ? Failed(EIO, false) : done;
   }
   bool Remove(const std::string& path) override {
     Watch();
-    if (fail == Step::kRemoveBackup && path.ends_with(".bak")) return false;
+    if (fail == Step::kRemoveBackup && path.ends_with(".bak")) return Failed(EBUSY, false);
     return FileSystemOps::Remove(path);
   }
   bool Rename(const std::string& from, const std::string& to) override {
     Watch();
-    if (fail == Step::kRenameToBackup && to.ends_with(".bak")) return false;
+    if (fail == Step::kRenameToBackup && to.ends_with(".bak")) return Failed(EPERM, false);
     if ((fail == Step::kRenameIntoPlace || fail == Step::kRenameIntoPlaceAndBack) &&
         from.ends_with(".tmp")) {
-      return false;
+      return Failed(EXDEV, false);
     }
-    if (fail == Step::kRenameIntoPlaceAndBack && from.ends_with(".bak")) return false;
+    if (fail == Step::kRenameIntoPlaceAndBack && from.ends_with(".bak")) {
+      return Failed(EROFS, false);
+    }
     return FileSystemOps::Rename(from, to);
+  }
+
+  // The errno a failing step leaves, as the real one does.
+  template <typename Result>
+  static Result Failed(int error, Result result) {
+    errno = error;
+    return result;
   }
 
  private:
@@ -389,15 +422,21 @@ TEST_F(FaultInjection, EveryStep) {
     Step step;
     bool succeeds;
     bool model_as_backup;  // the old model ends up as the backup (else under its own name)
+    int error;             // the reason the error gives: the failed step's, not a later one's
+    const char* refused;   // what the error names
   } kCases[] = {
-      {"no fault", Step::kNone, true, true},
-      {"the temporary file cannot be made (read-only folder)", Step::kCreate, false, false},
-      {"the disk fills up", Step::kWrite, false, false},
-      {"the content does not reach the disk", Step::kFinish, false, false},
-      {"the old backup cannot be removed", Step::kRemoveBackup, true, true},
-      {"the model cannot become the backup", Step::kRenameToBackup, false, false},
-      {"the new file cannot take the model's name", Step::kRenameIntoPlace, false, false},
-      {"nor can the model go back", Step::kRenameIntoPlaceAndBack, false, true},
+      {"no fault", Step::kNone, true, true, 0, ""},
+      {"the temporary file cannot be made (read-only folder)", Step::kCreate, false, false,
+       EACCES, "model.rwx"},
+      {"the disk fills up", Step::kWrite, false, false, ENOSPC, "model.rwx"},
+      {"the content does not reach the disk", Step::kFinish, false, false, EIO, "model.rwx"},
+      {"the old backup cannot be removed", Step::kRemoveBackup, true, true, 0, ""},
+      {"the model cannot become the backup", Step::kRenameToBackup, false, false, EPERM,
+       "model.bak"},
+      {"the new file cannot take the model's name", Step::kRenameIntoPlace, false, false, EXDEV,
+       "model.rwx"},
+      {"nor can the model go back", Step::kRenameIntoPlaceAndBack, false, true, EXDEV,
+       "model.rwx"},
   };
   for (const bool streamed : {false, true}) {
     for (const auto& c : kCases) {
@@ -439,6 +478,9 @@ TEST_F(FaultInjection, EveryStep) {
         succeeded = false;
         EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + Path("model."), 0), 0u)
             << e.what();
+        EXPECT_EQ(e.reason(), SystemReason(c.error));
+        EXPECT_EQ(e.path(), Path(c.refused));
+        EXPECT_EQ(e.folder(), c.step == Step::kCreate ? dir_.string() : "");
       }
       EXPECT_GT(looks, 0);
       EXPECT_EQ(succeeded, c.succeeds);

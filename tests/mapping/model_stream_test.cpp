@@ -133,6 +133,7 @@ TEST(ModelStream, AFileThatCannotBeReadIsAFileError) {
       FAIL() << "no error";
     } catch (const FileError& e) {
       EXPECT_STREQ(e.what(), "Cannot open file model.rwx");
+      EXPECT_EQ(e.reason(), "Input/output error");
     }
   }
 }
@@ -165,6 +166,7 @@ TEST(ModelStream, AFileChangedBetweenThePassesIsRefused) {
         FAIL() << "no error";
       } catch (const FileError& e) {
         EXPECT_STREQ(e.what(), "Cannot open file model.rwx (it changed while it was read)");
+        EXPECT_EQ(e.reason(), "it changed while it was read");
       }
     }
   }

@@ -6,6 +6,7 @@
 // and line-end rule they must give the same output bytes, messages, summary and error.
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -21,7 +22,7 @@
 namespace vantexer::testing_support {
 
 // A file held in memory that hands out at most `most_per_read` bytes per read, as a slow disk
-// may, and fails reads at or past `fail_at`. Any path opens it.
+// may, and fails reads at or past `fail_at` (errno EIO, as a failing disk). Any path opens it.
 class MemoryFile : public FileSystemOps {
  public:
   explicit MemoryFile(std::string bytes) : bytes_(std::move(bytes)) {}
@@ -34,7 +35,10 @@ class MemoryFile : public FileSystemOps {
     return 0;
   }
   long ReadAt(int, std::uint64_t offset, char* buffer, std::size_t size) override {
-    if (offset >= fail_at) return -1;
+    if (offset >= fail_at) {
+      errno = EIO;
+      return -1;
+    }
     if (offset >= bytes_.size()) return 0;
     const std::size_t n =
         std::min({size, bytes_.size() - static_cast<std::size_t>(offset), most_per_read});
