@@ -1,5 +1,7 @@
+#include <charconv>
 #include <cstddef>
 #include <iostream>
+#include <numbers>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,7 +10,9 @@
 
 #include "calc/calculator.h"
 #include "calc/rotation_types.h"
+#include "cli/map_options.h"
 #include "commands.h"
+#include "mapping/line_text.h"
 #include "mapping/number_text.h"
 
 namespace vantexer::cli {
@@ -37,37 +41,69 @@ class NumbersUsage : public CLI::Formatter {
 
 struct CalcArguments {
   std::string order = "PYR";
+  bool raw = false;      // to-axis: "X,Y,Z ANGLE" in full precision
+  bool degrees = false;  // to-euler: degrees instead of track-bar positions
 };
 
-// Reads exactly `count` numbers from the subcommand's extras, each trimmed and
-// rounded to a float as the calculator holds it. Reports on stderr and
-// returns nullopt on a wrong count or a bad number.
+// The rotation order index of a caption in any case.
+int OrderIndex(const std::string& caption) {
+  for (std::size_t i = 0; i < calc::kRotationOrderCaptions.size(); ++i) {
+    if (EqualsIgnoreCase(calc::kRotationOrderCaptions[i], caption)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Reads exactly `count` numbers from the subcommand's extras (and, after "--", from those of
+// "calc", where CLI11 leaves them), each trimmed and rounded to a float as the calculator
+// holds it. Reports on stderr and returns nullopt on a wrong count or a bad number.
 std::optional<std::vector<float>> ReadNumbers(const CLI::App& command, std::size_t count,
                                               const std::string& names) {
-  const std::vector<std::string> texts = command.remaining();
+  std::vector<std::string> texts = command.remaining();
+  for (const std::string& text : command.get_parent()->remaining()) texts.push_back(text);
+  std::erase(texts, "--");
+  for (const std::string& text : texts) {
+    if (text.size() > 1 && text[0] == '-' && !TryParseNumber(Trim(text))) {
+      Complain("unknown option " + Quoted(text));
+      return std::nullopt;
+    }
+  }
   if (texts.size() != count) {
-    std::cerr << "Error: " << command.get_name() << " takes " << count << " numbers (" << names
-              << "), got " << texts.size() << "\n";
+    Complain(command.get_name() + " takes " + std::to_string(count) + " numbers (" + names +
+             "), got " + std::to_string(texts.size()));
     return std::nullopt;
   }
   std::vector<float> numbers;
   for (const std::string& text : texts) {
-    try {
-      numbers.push_back(static_cast<float>(ParseNumber(Trim(text))));
-    } catch (const NumberFormatError& e) {
-      std::cerr << "Error: " << e.what() << "\n";
+    if (const std::string problem = NumberProblem(text); !problem.empty()) {
+      Complain(problem);
       return std::nullopt;
     }
+    numbers.push_back(static_cast<float>(ParseNumber(Trim(text))));
   }
   return numbers;
+}
+
+// The shortest text that reads back as `value`; a float is as precise as the calculator.
+template <typename Number>
+std::string FullPrecision(Number value) {
+  char buffer[64];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
 int RunToAxis(const CLI::App& command, const CalcArguments& arguments) {
   const auto numbers = ReadNumbers(command, 3, "PITCH YAW ROLL");
   if (!numbers) return kExitUsage;
-  const int order = *calc::RotationOrderFromCaption(arguments.order);
+  const int order = OrderIndex(arguments.order);
   const calc::CalculatorView view =
       calc::ComputeCalculatorView((*numbers)[0], (*numbers)[1], (*numbers)[2], order);
+  if (arguments.raw) {
+    const calc::AxisAngle& a = view.axis_angle;
+    std::cout << FullPrecision(a.x) << "," << FullPrecision(a.y) << "," << FullPrecision(a.z)
+              << " " << FullPrecision(static_cast<float>(
+                                    static_cast<double>(a.angle) * 180.0 / std::numbers::pi))
+              << "\n";
+    return kExitOk;
+  }
   std::cout << view.label_x << "\n"
             << view.label_y << "\n"
             << view.label_z << "\n"
@@ -78,9 +114,14 @@ int RunToAxis(const CLI::App& command, const CalcArguments& arguments) {
 int RunToEuler(const CLI::App& command, const CalcArguments& arguments) {
   const auto numbers = ReadNumbers(command, 4, "X Y Z ANGLE");
   if (!numbers) return kExitUsage;
-  const int order = *calc::RotationOrderFromCaption(arguments.order);
+  const int order = OrderIndex(arguments.order);
   const calc::TrackBarPositions positions = calc::TrackBarPositionsForAxisAngle(
       {(*numbers)[0], (*numbers)[1], (*numbers)[2]}, (*numbers)[3], order);
+  if (arguments.degrees) {
+    std::cout << FullPrecision(positions.x / 10.0) << " " << FullPrecision(positions.y / 10.0)
+              << " " << FullPrecision(positions.z / 10.0) << "\n";
+    return kExitOk;
+  }
   std::cout << positions.x << " " << positions.y << " " << positions.z << "\n";
   return kExitOk;
 }
@@ -94,8 +135,10 @@ CLI::App* AddCalcSubcommand(CLI::App& calc, const std::string& name, const std::
                                     calc::kRotationOrderCaptions.end());
   command
       ->add_option("--order", arguments.order,
-                   "Rotation order in which pitch (X), yaw (Y) and roll (Z) are composed")
-      ->check(CLI::IsMember(captions))
+                   "Rotation order in which pitch (X), yaw (Y) and roll (Z) are composed (any "
+                   "case)")
+      ->check(CLI::IsMember(captions, CLI::ignore_case))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
       ->capture_default_str();
   return command;
 }
@@ -105,12 +148,18 @@ CLI::App* AddCalcSubcommand(CLI::App& calc, const std::string& name, const std::
 void AddCalcCommand(CLI::App& app, int& exit_status) {
   CLI::App* calc = app.add_subcommand("calc", "The rotation calculator; angles in degrees.");
   calc->require_subcommand(1);
+  // The numbers after "--" end up here (see ReadNumbers).
+  calc->allow_extras();
 
   auto to_axis_arguments = std::make_shared<CalcArguments>();
   CLI::App* to_axis = AddCalcSubcommand(
       *calc, "to-axis", "PITCH YAW ROLL",
-      "Prints the axis and angle that the calculator shows for pitch, yaw and roll.",
+      "Prints the axis and angle that the calculator shows for pitch, yaw and roll. No rotation "
+      "shows as the axis 0,1,0 with the angle 0.",
       *to_axis_arguments);
+  to_axis->add_flag("--raw", to_axis_arguments->raw,
+                    "Print \"X,Y,Z ANGLE\" in full precision, ready for map --method axis "
+                    "--axis X,Y,Z --angle ANGLE");
   to_axis->callback([to_axis, to_axis_arguments, &exit_status] {
     exit_status = RunToAxis(*to_axis, *to_axis_arguments);
   });
@@ -119,8 +168,10 @@ void AddCalcCommand(CLI::App& app, int& exit_status) {
   CLI::App* to_euler = AddCalcSubcommand(
       *calc, "to-euler", "X Y Z ANGLE",
       "Prints the track-bar positions \"tbX tbY tbZ\" (tenths of a degree) that show the "
-      "rotation by ANGLE about the axis (X, Y, Z).",
+      "rotation by ANGLE about the axis (X, Y, Z). A zero axis means no rotation: 0 0 0.",
       *to_euler_arguments);
+  to_euler->add_flag("--degrees", to_euler_arguments->degrees,
+                     "Print the pitch, yaw and roll in degrees (0 to 359.9) instead of tenths");
   to_euler->callback([to_euler, to_euler_arguments, &exit_status] {
     exit_status = RunToEuler(*to_euler, *to_euler_arguments);
   });

@@ -3,12 +3,9 @@
 
 #include <CLI/CLI.hpp>
 
-namespace vantexer::cli {
+#include "cli/console.h"
 
-// Exit statuses shared by every subcommand.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // some file or value could not be processed
-inline constexpr int kExitUsage = 2;   // bad command line
+namespace vantexer::cli {
 
 // Each adds its subcommand to `app`. When the subcommand runs, its callback
 // stores the command's exit status in `exit_status`, which must outlive `app`.

@@ -146,9 +146,9 @@ bool InspectOneFile(const std::string& file, bool json) {
     }
     return std::fflush(stdout) == 0;
   } catch (const FileError& e) {
-    std::fprintf(stderr, "vantexer-cli: %s\n", e.what());
+    Complain(FileErrorText(e, file));
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "vantexer-cli: %s: not enough memory\n", file.c_str());
+    Complain(Quoted(file) + ": not enough memory");
   }
   return false;
 }

@@ -16,11 +16,5 @@ int main(int argc, char** argv) {
   vantexer::cli::AddCalcCommand(app, exit_status);
   vantexer::cli::AddInspectCommand(app, exit_status);
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int rc = app.exit(e);
-    return rc == 0 ? vantexer::cli::kExitOk : vantexer::cli::kExitUsage;
-  }
-  return exit_status;
+  return vantexer::cli::RunCommandLine(app, argc, argv, exit_status);
 }

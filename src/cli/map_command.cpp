@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/console.h"
+#include "cli/map_options.h"
 #include "cli/scope_options.h"
 #include "commands.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_text.h"
-#include "base/mapping_method.h"
 #include "mapping/model_file.h"
 #include "mapping/model_stream.h"
 #include "mapping/number_text.h"
@@ -21,104 +22,18 @@ namespace vantexer::cli {
 
 namespace {
 
-// The option values as typed; numbers go through the program's own parser, not CLI11's.
-struct MapOptions {
-  std::string method = "front";
-  std::string axis = "0,1,0";
-  std::string angle = "0";
-  std::string min_u = "0", max_u = "1", min_v = "0", max_v = "1";
-  bool invert_u = false, invert_v = false, swap_uv = false, delete_uv = false;
-  bool accept_point = false;
-  std::string section;
-  ScopeOptions scope;
+// The map command's options: the mapping options and what the command does with the result.
+struct MapCommandOptions {
+  MapOptions mapping;
   std::string output;
   bool dry_run = false;
   bool crlf = false;
   std::vector<std::string> files;
 };
 
-// The method names of the command line, in method order: "front" .. "right", "axis".
-std::vector<std::string> MethodNames() {
-  std::vector<std::string> names;
-  for (const MappingMethod& method : kMappingMethods) names.emplace_back(method.name);
-  return names;
-}
-
-int MethodIndex(const std::string& name) {
-  const auto names = MethodNames();
-  for (std::size_t m = 0; m < names.size(); ++m) {
-    if (EqualsIgnoreCase(names[m], name)) return static_cast<int>(m);
-  }
-  return -1;
-}
-
-// Like a number box of the window: the trimmed text is read, or fails with its message.
-double ReadNumber(std::string_view text) { return ParseNumber(Trim(text)); }
-
-std::vector<std::string_view> SplitCommas(std::string_view text) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t comma = text.find(',');
-    parts.push_back(text.substr(0, comma));
-    if (comma == std::string_view::npos) return parts;
-    text.remove_prefix(comma + 1);
-  }
-}
-
-CLI::Validator NumberValidator() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        return TryParseNumber(Trim(text)) ? std::string() : NumberFormatMessage(Trim(text));
-      },
-      "");
-}
-
-CLI::Validator AxisValidator() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        const auto parts = SplitCommas(text);
-        if (parts.size() != 3) return "expected three numbers X,Y,Z, got '" + text + "'";
-        for (const auto part : parts) {
-          if (!TryParseNumber(Trim(part))) return NumberFormatMessage(Trim(part));
-        }
-        return {};
-      },
-      "");
-}
-
 std::string ShortNumber(double value) {
   char buffer[32];
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
-// MapUV's arguments from the options, as the window's proceed command fills them.
-MapParameters Parameters(const MapOptions& o) {
-  MapParameters p;
-  p.SwapUV = o.swap_uv;
-  p.DeleteUV = o.delete_uv;
-  p.AcceptPoint = o.accept_point;
-  p.SectionName = std::string(Trim(o.section));
-  p.scope = ScopeOf(o.scope);
-  AxisAngleDeg rotation = kNoMethodAxisAngle;
-  if (o.delete_uv) {
-    p.MinU = p.MaxU = p.MinV = p.MaxV = 0;
-  } else {
-    p.MinU = ReadNumber(o.min_u);
-    p.MaxU = ReadNumber(o.max_u);
-    p.MinV = ReadNumber(o.min_v);
-    p.MaxV = ReadNumber(o.max_v);
-    p.InvertU = o.invert_u;
-    p.InvertV = o.invert_v;
-    const auto axis = SplitCommas(o.axis);
-    const AxisAngleDeg typed{ReadNumber(axis[0]), ReadNumber(axis[1]), ReadNumber(axis[2]),
-                             ReadNumber(o.angle)};
-    rotation = MethodAxisAngle(MethodIndex(o.method), typed);
-  }
-  p.AxisX = rotation.AxisX;
-  p.AxisY = rotation.AxisY;
-  p.AxisZ = rotation.AxisZ;
-  p.AngleDeg = rotation.AngleDeg;
-  return p;
 }
 
 void ReportDryRun(const std::string& file, const MapSummary& s, bool delete_uv) {
@@ -137,7 +52,7 @@ void ReportDryRun(const std::string& file, const MapSummary& s, bool delete_uv) 
 // A run narrowed by a scope or a section: the model is read whole (its structure decides which
 // lines are worked), and a file where nothing matches is left as it is. False when it failed or
 // matched nothing (and was reported).
-bool MapNarrowed(const std::string& file, const MapOptions& o, const MapParameters& p,
+bool MapNarrowed(const std::string& file, const MapCommandOptions& o, const MapParameters& p,
                  const MapMessageSink& report_line) {
   const LineEndRule line_ends = o.crlf ? LineEndRule::kCrLf : LineEndRule::kKeep;
   TkvVantexer mapper;
@@ -145,19 +60,16 @@ bool MapNarrowed(const std::string& file, const MapOptions& o, const MapParamete
   ScopeSelection selection;
   MapUVInScope(mapper, in_lines, out_lines, p, report_line, &selection);
   if (const std::string shared = SharedLinesWarning(selection); !shared.empty()) {
-    std::fprintf(stderr, "vantexer-cli: '%s': %s\n", file.c_str(), shared.c_str());
+    Complain(Quoted(file) + ": " + shared);
   }
   if (selection.kept_vertex_lines > 0) {
-    std::fprintf(stderr,
-                 "vantexer-cli: '%s': %zu VertexExt line(s) in the scope left as they are (map "
-                 "rewrites Vertex lines only)\n",
-                 file.c_str(), selection.kept_vertex_lines);
+    Complain(Quoted(file) + ": " + std::to_string(selection.kept_vertex_lines) +
+             " VertexExt line(s) in the scope left as they are (map rewrites Vertex lines only)");
   }
   const MapSummary& summary = mapper.Summary();
   if (summary.vertex_lines + summary.point_lines == 0) {
-    std::fprintf(stderr, "vantexer-cli: '%s': no line in %s; %s\n", file.c_str(),
-                 NarrowingText(p.scope, p.SectionName).c_str(),
-                 o.dry_run ? "would stay unchanged" : "not changed");
+    Complain(Quoted(file) + ": no line in " + NarrowingText(p.scope, p.SectionName) + "; " +
+             (o.dry_run ? "would stay unchanged" : "not changed"));
     return false;
   }
   const LineEnds ends = LineEndsFor(line_ends, in_lines);
@@ -169,12 +81,12 @@ bool MapNarrowed(const std::string& file, const MapOptions& o, const MapParamete
       const std::string_view line_break = LineBreakBytes(ends.Of(i, out_lines.size()));
       if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
           std::fwrite(line_break.data(), 1, line_break.size(), stdout) != line_break.size()) {
-        std::fprintf(stderr, "Error: cannot write to standard output\n");
+        Complain("cannot write to standard output");
         return false;
       }
     }
     if (std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "Error: cannot write to standard output\n");
+      Complain("cannot write to standard output");
       return false;
     }
   } else if (!o.output.empty()) {
@@ -188,9 +100,9 @@ bool MapNarrowed(const std::string& file, const MapOptions& o, const MapParamete
 }
 
 // Processes one file; false when it failed (and was reported).
-bool MapOneFile(const std::string& file, const MapOptions& o, const MapParameters& p) {
+bool MapOneFile(const std::string& file, const MapCommandOptions& o, const MapParameters& p) {
   const MapMessageSink report_line = [&file](const std::string& message, std::size_t line) {
-    std::fprintf(stderr, "%s:%zu: %s\n", file.c_str(), line + 1, message.c_str());
+    ComplainAboutLine(file, line, message);
   };
   const LineEndRule line_ends = o.crlf ? LineEndRule::kCrLf : LineEndRule::kKeep;
   // A run narrowed by a scope or a section that matches nothing leaves the file as it is.
@@ -211,7 +123,7 @@ bool MapOneFile(const std::string& file, const MapOptions& o, const MapParameter
         return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
       });
       if (!written || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "Error: cannot write to standard output\n");
+        Complain("cannot write to standard output");
         return false;
       }
     } else {
@@ -222,16 +134,16 @@ bool MapOneFile(const std::string& file, const MapOptions& o, const MapParameter
     }
     return true;
   } catch (const NothingInScope& e) {
-    std::fprintf(stderr, "vantexer-cli: %s\n", e.what());
+    Complain(e.what());
   } catch (const MapLineError& e) {
-    std::fprintf(stderr, "%s:%zu: %s\n", file.c_str(), e.line_index() + 1, e.what());
-    std::fprintf(stderr, "Error: %s: nothing written\n", file.c_str());
+    ComplainAboutLine(file, e.line_index(), e.what());
+    Complain(Quoted(file) + ": nothing written");
   } catch (const FileError& e) {
-    std::fprintf(stderr, "Error: %s\n", e.what());
+    Complain(FileErrorText(e, file));
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "Error: %s: not enough memory\n", file.c_str());
+    Complain(Quoted(file) + ": not enough memory");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "Error: %s: %s\n", file.c_str(), e.what());
+    Complain(Quoted(file) + ": " + e.what());
   }
   return false;
 }
@@ -239,7 +151,7 @@ bool MapOneFile(const std::string& file, const MapOptions& o, const MapParameter
 }  // namespace
 
 void AddMapCommand(CLI::App& app, int& exit_status) {
-  auto options = std::make_shared<MapOptions>();
+  auto options = std::make_shared<MapCommandOptions>();
   CLI::App* map = app.add_subcommand(
       "map",
       "Rewrite the texture coordinates (u and v) of model scripts. Every vertex line gets a new "
@@ -258,51 +170,7 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
       "processed), 2 for a bad command line.\n"
       "Put -- before a FILE whose name begins with '-'.");
 
-  const auto names = MethodNames();
-  map->add_option("--method", options->method,
-                  "Mapping method: front, back, top, bottom, left or right projects the model as "
-                  "seen from that side; axis turns it by --angle about --axis first and then "
-                  "projects it as seen from the front. Default: front")
-      ->type_name("NAME")
-      ->check(CLI::IsMember(names, CLI::ignore_case));
-  map->add_option("--axis", options->axis,
-                  "Rotation axis for --method axis, three numbers X,Y,Z; its length does not "
-                  "matter and a zero axis stands for 1,0,0. Default: 0,1,0")
-      ->type_name("X,Y,Z")
-      ->check(AxisValidator());
-  map->add_option("--angle", options->angle,
-                  "Rotation angle in degrees for --method axis, counter-clockwise seen from the "
-                  "axis tip. Default: 0")
-      ->type_name("N")
-      ->check(NumberValidator());
-  map->add_option("--min-u", options->min_u, "Smallest u the vertices get. Default: 0")
-      ->type_name("N")
-      ->check(NumberValidator());
-  map->add_option("--max-u", options->max_u,
-                  "Largest u the vertices get (below --min-u reverses u). Default: 1")
-      ->type_name("N")
-      ->check(NumberValidator());
-  map->add_option("--min-v", options->min_v, "Smallest v the vertices get. Default: 0")
-      ->type_name("N")
-      ->check(NumberValidator());
-  map->add_option("--max-v", options->max_v,
-                  "Largest v the vertices get (below --min-v reverses v). Default: 1")
-      ->type_name("N")
-      ->check(NumberValidator());
-  map->add_flag("--invert-u", options->invert_u, "Reverse the direction in which u grows");
-  map->add_flag("--invert-v", options->invert_v, "Reverse the direction in which v grows");
-  map->add_flag("--swap-uv", options->swap_uv,
-                "Take u from the rotated y and v from the rotated x");
-  map->add_flag("--delete-uv", options->delete_uv,
-                "Remove the uv pair of the worked lines instead of computing one (ranges, "
-                "method and inversion are then not used). A vertex line whose numbers cannot be "
-                "read stops the file: nothing is written");
-  map->add_flag("--accept-point", options->accept_point, "Treat '#point' lines like vertex lines");
-  map->add_option("--section", options->section,
-                  "Work only on the lines between '#texbegin NAME' and the next '#texend' (the "
-                  "name compared without regard to case); vertices elsewhere stay as they are")
-      ->type_name("NAME");
-  AddScopeOptions(*map, options->scope, "");
+  AddMapOptions(*map, options->mapping);
   CLI::Option* output = map->add_option("-o,--output", options->output,
                                         "Write the result to PATH instead of rewriting FILE ('-' "
                                         "writes to standard output); no "
@@ -322,15 +190,12 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
       ->required();
 
   map->callback([options, &exit_status, map] {
-    const MapOptions& o = *options;
+    const MapCommandOptions& o = *options;
+    CheckMapOptions(*map, o.mapping);
     if (!o.output.empty() && o.files.size() != 1) {
       throw CLI::ValidationError("--output", "takes exactly one FILE");
     }
-    const bool axis_method = MethodIndex(o.method) == kAxisAndAngleMethod;
-    if (!axis_method && (map->count("--axis") > 0 || map->count("--angle") > 0)) {
-      throw CLI::ValidationError("--axis/--angle", "only go with --method axis");
-    }
-    const MapParameters params = Parameters(o);
+    const MapParameters params = ParametersOf(o.mapping);
     exit_status = kExitOk;
     for (const auto& file : o.files) {
       if (!MapOneFile(file, o, params)) exit_status = kExitFailed;

@@ -104,6 +104,14 @@ TEST(CalcCommandTest, ToEulerPrintsTheTrackBarPositions) {
       {{"calc", "to-euler", "1", "0", "0", "-.5"}, "3595 0 0\n"},
       {{"calc", "to-euler", "1", "0", "0", "90", "--order", "RYP"}, "900 0 0\n"},
       {{"calc", "to-euler", "--order=YRP", "0", "0", "1", "12.34"}, "0 0 123\n"},
+      // Any case, the last of two, numbers after "--", degrees.
+      {{"calc", "to-euler", "--order", "pyr", "--order", "ryp", "1", "0", "0", "90"},
+       "900 0 0\n"},
+      {{"calc", "to-euler", "--", "0", "1", "0", "-90"}, "0 2700 0\n"},
+      {{"calc", "to-euler", "--degrees", "1", "0", "0", "-.5"}, "359.5 0 0\n"},
+      {{"calc", "to-euler", "--degrees", "0", "0", "0", "45"}, "0 0 0\n"},
+      {{"calc", "to-axis", "--raw", "0", "0", "0"}, "0,1,0 0\n"},
+      {{"calc", "to-axis", "--raw", "--", "-90", "0", "0"}, "-1,0,0 90\n"},
   };
   for (const Row& row : rows) {
     std::string trace;
@@ -122,13 +130,14 @@ TEST(CalcCommandTest, BadInputIsAUsageError) {
   };
   const std::vector<Row> rows = {
       {{"calc", "to-euler", "0", "abc", "0", "90"}, "'abc' is not a valid floating point value"},
-      {{"calc", "to-axis", "1,5", "0", "0"}, "'1,5' is not a valid floating point value"},
+      {{"calc", "to-axis", "1,5", "0", "0"},
+       "vantexer-cli: '1,5' is not a valid floating point value; use '.' as the decimal point"},
+      {{"calc", "to-axis", "--bogus", "1", "0", "0"}, "vantexer-cli: unknown option '--bogus'"},
       {{"calc", "to-axis", "0", "", "0"}, "'' is not a valid floating point value"},
       {{"calc", "to-euler", "0", "1", "0"}, "4 numbers"},
       {{"calc", "to-axis", "0", "1", "0", "4"}, "3 numbers"},
       {{"calc", "to-axis", "0", "0", "0", "--order", "XYZ"}, "XYZ"},
-      {{"calc", "to-axis", "0", "0", "0", "--order", "pyr"}, "pyr"},
-      {{"calc"}, "subcommand"},
+      {{"calc"}, "vantexer-cli: a command is required (to-axis, to-euler)"},
   };
   for (const Row& row : rows) {
     std::string trace;

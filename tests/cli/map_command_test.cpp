@@ -151,8 +151,12 @@ TEST_F(MapCommand, GoesOnAfterAFileThatFails) {
   fs::create_directory(Path("folder.rwx"));
   const CliRun run = Run({"map", "a.rwx", "missing.rwx", "folder.rwx", "c.rwx"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("Error: Cannot open file missing.rwx\n"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("Error: Cannot open file folder.rwx\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("vantexer-cli: cannot open 'missing.rwx': No such file or directory\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("vantexer-cli: cannot open 'folder.rwx': Is a directory\n"),
+            std::string::npos)
+      << run.err;
   EXPECT_EQ(ReadBytes(Path("a.rwx")), kMapped);
   EXPECT_EQ(ReadBytes(Path("c.rwx")), kMapped);
 }
@@ -167,7 +171,8 @@ TEST_F(MapCommand, ReadOnlyFolderLosesNothing) {
   const CliRun run = Run({"map", "locked/model.rwx"}, /*unprivileged=*/true);
   fs::permissions(Path("locked"), fs::perms::owner_all);
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("Error: Cannot create file locked/model.rwx\n"), std::string::npos)
+  EXPECT_TRUE(run.err.ends_with(
+      "\nvantexer-cli: cannot write 'locked/model.rwx': folder 'locked': Permission denied\n"))
       << run.err;
   EXPECT_EQ(ReadBytes(Path("locked/model.rwx")), kModel);
 }
@@ -178,7 +183,7 @@ TEST_F(MapCommand, DeleteModeStopsAtABadNumberAndWritesNothing) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "model.rwx:4: 'two' is not a valid floating point value\n"
-            "Error: model.rwx: nothing written\n");
+            "vantexer-cli: 'model.rwx': nothing written\n");
   EXPECT_EQ(ReadBytes(Path("model.rwx")), kModel);
   EXPECT_EQ(FileNames(), (std::set<std::string>{"model.rwx"}));
 
@@ -296,6 +301,34 @@ TEST_F(MapCommand, OptionsReachTheEngine) {
        true,
        ""},
       {{"--section", " DOOR "}, 0, none, 0, 1, 0, 1, false, false, false, false, false, "DOOR"},
+      // An option given twice takes its last value; names take any case.
+      {{"--method", "top", "--method", "Back", "--min-u", "7", "--min-u", "0.25", "--section",
+        "x", "--section", "door"},
+       1,
+       none,
+       0.25,
+       1,
+       0,
+       1,
+       false,
+       false,
+       false,
+       false,
+       false,
+       "door"},
+      {{"--method", "AXIS", "--angle", "5", "--angle", "-30", "--axis", "1,0,0"},
+       6,
+       {1, 0, 0, -30},
+       0,
+       1,
+       0,
+       1,
+       false,
+       false,
+       false,
+       false,
+       false,
+       ""},
   };
   for (const auto& c : kCases) {
     std::string trace;
@@ -323,7 +356,10 @@ TEST_F(MapCommand, RefusesABadCommandLine) {
     const char* message;
   } kCases[] = {
       {{"map"}, "FILE is required"},
-      {{"map", "--min-u", "0,5", "model.rwx"}, "'0,5' is not a valid floating point value"},
+      {{"map", "--min-u", "0,5", "model.rwx"},
+       "--min-u: '0,5' is not a valid floating point value; use '.' as the decimal point"},
+      {{"map", "--method", "axis", "--axis", "1,0,0", "--angle", "22,5", "model.rwx"},
+       "use '.' as the decimal point"},
       {{"map", "--max-v", "", "model.rwx"}, "'' is not a valid floating point value"},
       {{"map", "--min-u", "x", "--max-u", "y", "model.rwx"},
        "'x' is not a valid floating point value"},
@@ -334,11 +370,14 @@ TEST_F(MapCommand, RefusesABadCommandLine) {
       {{"map", "--method", "axis", "--axis", "1,a,2", "model.rwx"},
        "'a' is not a valid floating point value"},
       {{"map", "--angle", "90", "model.rwx"}, "only go with --method axis"},
-      {{"map", "--method", "sideways", "model.rwx"}, "sideways"},
+      {{"map", "--method", "sideways", "model.rwx"}, "unknown method 'sideways'"},
       {{"map", "-o", "x.rwx", "model.rwx", "model.rwx"}, "exactly one FILE"},
       {{"map", "--dry-run", "-o", "-", "model.rwx"}, "excludes"},
-      {{"map", "--frobnicate", "model.rwx"}, "--frobnicate"},
-      {{}, "subcommand"},
+      {{"map", "--frobnicate", "model.rwx"}, "unknown option '--frobnicate'"},
+      {{"map", "--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--frobnicate", "map", "model.rwx"}, "unknown option '--frobnicate'"},
+      {{"mpa", "model.rwx"}, "unknown command 'mpa'"},
+      {{}, "a command is required (map"},
   };
   for (const auto& c : kCases) {
     std::string trace;
@@ -347,6 +386,11 @@ TEST_F(MapCommand, RefusesABadCommandLine) {
     const CliRun run = Run(c.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    // Every line names the program, the last one points at the help.
+    for (std::size_t start = 0; start < run.err.size(); start = run.err.find('\n', start) + 1) {
+      EXPECT_EQ(run.err.compare(start, 14, "vantexer-cli: "), 0) << run.err;
+    }
+    EXPECT_NE(run.err.find("--help' for more information\n"), std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(Path("model.rwx")), kModel);
   }
   EXPECT_EQ(FileNames(), (std::set<std::string>{"model.rwx"}));

@@ -1,0 +1,46 @@
+#ifndef VANTEXER_CLI_CONSOLE_H_
+#define VANTEXER_CLI_CONSOLE_H_
+
+#include <CLI/CLI.hpp>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "mapping/model_file.h"
+
+namespace vantexer::cli {
+
+// Exit statuses shared by every subcommand.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // something needs the user's attention; the rest was done
+inline constexpr int kExitUsage = 2;   // bad command line
+
+// `text` in single quotes, as every message quotes a file name or a value.
+std::string Quoted(std::string_view text);
+
+// Prints "vantexer-cli: TEXT" and a line break on standard error.
+void Complain(std::string_view text);
+
+// An unreadable line of a model script, "FILE:LINE: MESSAGE" on standard error; `line_index`
+// counts from 0.
+void ComplainAboutLine(std::string_view file, std::size_t line_index, std::string_view message);
+
+// What a FileError says on the command line, naming the file (and the folder that refused a new
+// file) with the system's reason: "cannot open 'x.rwx': No such file or directory",
+// "cannot write 'ro/x.rwx': folder 'ro': Permission denied". `file` names the file when the
+// error does not.
+std::string FileErrorText(const FileError& error, std::string_view file);
+
+// A bad command line in words, as the program prints it after "vantexer-cli: ":
+// "unknown option '--bogus'", "unknown command 'mpa'", "--min-u: '0,5' is not ...".
+std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error);
+
+// Parses the command line into `app` and runs the chosen subcommand's callback. Help and
+// --version are printed on standard output (status 0); a bad command line is reported on
+// standard error with a hint at --help (status kExitUsage). Otherwise returns `exit_status`,
+// which the callbacks set.
+int RunCommandLine(CLI::App& app, int argc, char** argv, const int& exit_status);
+
+}  // namespace vantexer::cli
+
+#endif  // VANTEXER_CLI_CONSOLE_H_
