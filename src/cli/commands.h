@@ -12,6 +12,7 @@ namespace vantexer::cli {
 void AddMapCommand(CLI::App& app, int& exit_status);
 void AddCalcCommand(CLI::App& app, int& exit_status);
 void AddInspectCommand(CLI::App& app, int& exit_status);
+void AddCheckCommand(CLI::App& app, int& exit_status);
 
 }  // namespace vantexer::cli
 

@@ -17,6 +17,7 @@
 #include "mapping/model_stream.h"
 #include "mapping/number_text.h"
 #include "model/model_scope.h"
+#include "report/map_check.h"
 
 namespace vantexer::cli {
 
@@ -28,6 +29,7 @@ struct MapCommandOptions {
   std::string output;
   bool dry_run = false;
   bool crlf = false;
+  bool quiet = false;
   std::vector<std::string> files;
 };
 
@@ -36,7 +38,9 @@ std::string ShortNumber(double value) {
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-void ReportDryRun(const std::string& file, const MapSummary& s, bool delete_uv) {
+// The dry run's report of a file, ending with what the check of its faces found.
+void ReportDryRun(const std::string& file, const MapSummary& s, bool delete_uv,
+                  const MapCheck& check) {
   std::string report = file + ": would rewrite " + std::to_string(s.vertex_lines) +
                        " vertex lines and " + std::to_string(s.point_lines) + " point lines; " +
                        std::to_string(s.unreadable_lines) + " unreadable; ";
@@ -46,6 +50,7 @@ void ReportDryRun(const std::string& file, const MapSummary& s, bool delete_uv) 
   } else {
     report += delete_uv ? "no bounds (delete mode)" : "no bounds (no usable vertex line)";
   }
+  report += MapDryRunCounts(check);
   std::printf("%s\n", report.c_str());
 }
 
@@ -53,7 +58,7 @@ void ReportDryRun(const std::string& file, const MapSummary& s, bool delete_uv) 
 // lines are worked), and a file where nothing matches is left as it is. False when it failed or
 // matched nothing (and was reported).
 bool MapNarrowed(const std::string& file, const MapCommandOptions& o, const MapParameters& p,
-                 const MapMessageSink& report_line) {
+                 const MapMessageSink& report_line, const MapCheck& check) {
   const LineEndRule line_ends = o.crlf ? LineEndRule::kCrLf : LineEndRule::kKeep;
   TkvVantexer mapper;
   LineList in_lines = LoadLines(file), out_lines;
@@ -74,7 +79,7 @@ bool MapNarrowed(const std::string& file, const MapCommandOptions& o, const MapP
   }
   const LineEnds ends = LineEndsFor(line_ends, in_lines);
   if (o.dry_run) {
-    ReportDryRun(file, summary, p.DeleteUV);
+    ReportDryRun(file, summary, p.DeleteUV, check);
   } else if (o.output == "-") {
     for (std::size_t i = 0; i < out_lines.size(); ++i) {
       const std::string_view line = out_lines[i];
@@ -99,40 +104,56 @@ bool MapNarrowed(const std::string& file, const MapCommandOptions& o, const MapP
   return true;
 }
 
+// A run over the whole model: the file is streamed, never held in memory, with the same output
+// as the window's line lists. False when it failed (and was reported).
+bool MapStreamed(const std::string& file, const MapCommandOptions& o, const MapParameters& p,
+                 const MapMessageSink& report_line, const MapCheck& check) {
+  const LineEndRule line_ends = o.crlf ? LineEndRule::kCrLf : LineEndRule::kKeep;
+  if (!o.dry_run && o.output.empty()) {
+    StreamModelScript(file, p, {line_ends, BackupRule::kReplace}, report_line);
+    return true;
+  }
+  ModelStream stream(file, p);
+  const MapSummary& summary = stream.Survey(report_line);
+  if (o.dry_run) {
+    ReportDryRun(file, summary, p.DeleteUV, check);
+  } else if (o.output == "-") {
+    const bool written = stream.WriteMapped(line_ends, [](std::string_view bytes) {
+      return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    });
+    if (!written || std::fflush(stdout) != 0) {
+      Complain("cannot write to standard output");
+      return false;
+    }
+  } else {
+    SaveContent(o.output, [&](FileSystemOps& fs, int out) {
+      return stream.WriteMapped(line_ends,
+                                [&](std::string_view bytes) { return fs.Write(out, bytes); });
+    });
+  }
+  return true;
+}
+
 // Processes one file; false when it failed (and was reported).
 bool MapOneFile(const std::string& file, const MapCommandOptions& o, const MapParameters& p) {
   const MapMessageSink report_line = [&file](const std::string& message, std::size_t line) {
     ComplainAboutLine(file, line, message);
   };
-  const LineEndRule line_ends = o.crlf ? LineEndRule::kCrLf : LineEndRule::kKeep;
   // A run narrowed by a scope or a section that matches nothing leaves the file as it is.
   const bool narrowed = !p.scope.empty() || !p.SectionName.empty();
   try {
-    if (narrowed) return MapNarrowed(file, o, p, report_line);
-    // The file is streamed, never held in memory: the same output as the window's line lists.
-    if (!o.dry_run && o.output.empty()) {
-      StreamModelScript(file, p, {line_ends, BackupRule::kReplace}, report_line);
-      return true;
-    }
-    ModelStream stream(file, p);
-    const MapSummary& summary = stream.Survey(report_line);
-    if (o.dry_run) {
-      ReportDryRun(file, summary, p.DeleteUV);
-    } else if (o.output == "-") {
-      const bool written = stream.WriteMapped(line_ends, [](std::string_view bytes) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-      });
-      if (!written || std::fflush(stdout) != 0) {
-        Complain("cannot write to standard output");
-        return false;
+    // The faces are checked on the file as it is, before the rewrite, and what the check read is
+    // freed before the rewrite starts: a file over kMapCheckLimit is not read whole.
+    const bool told = o.dry_run || !o.quiet;
+    const MapCheck check = told ? CheckFileForMap(file, p) : MapCheck{};
+    const bool done = narrowed ? MapNarrowed(file, o, p, report_line, check)
+                               : MapStreamed(file, o, p, report_line, check);
+    if (done && !o.dry_run && !o.quiet) {
+      if (const std::string warning = MapWarningLine(file, check); !warning.empty()) {
+        Complain(warning);
       }
-    } else {
-      SaveContent(o.output, [&](FileSystemOps& fs, int out) {
-        return stream.WriteMapped(line_ends,
-                                  [&](std::string_view bytes) { return fs.Write(out, bytes); });
-      });
     }
-    return true;
+    return done;
   } catch (const NothingInScope& e) {
     Complain(e.what());
   } catch (const MapLineError& e) {
@@ -168,6 +189,10 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
       "Exit status: 0 when every FILE was processed, 1 when any FILE failed or a scope or "
       "section matched no line in it (that FILE is left as it is; the others are still "
       "processed), 2 for a bad command line.\n"
+      "After writing a FILE, one line on standard error tells when worked faces got zero-area "
+      "or mirrored uv or the projection is flat (vantexer-cli check tells which); a FILE over " +
+      std::to_string(kMapCheckLimit >> 20) +
+      " MiB is streamed without that check, and the line says so.\n"
       "Put -- before a FILE whose name begins with '-'.");
 
   AddMapOptions(*map, options->mapping);
@@ -179,8 +204,12 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
   CLI::Option* dry_run = map->add_flag(
       "--dry-run", options->dry_run,
       "Change nothing; report for each FILE how many vertex and point lines would be rewritten, "
-      "how many are unreadable, and the bounds of the rotated vertices");
+      "how many are unreadable, the bounds of the rotated vertices, and how many worked faces "
+      "would get zero-area or mirrored uv");
   dry_run->excludes(output);
+  map->add_flag("--quiet", options->quiet,
+                "Tell nothing about the worked faces after writing (errors and unreadable lines "
+                "are still told)");
   map->add_flag("--crlf", options->crlf,
                 "End every line with CR LF, the last one included, as the window writes; by "
                 "default each line keeps the break it had (LF, CR LF or CR, and a missing final "

@@ -212,9 +212,9 @@ TEST_F(MapCommand, DryRunReportsAndChangesNothing) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "model.rwx: would rewrite 2 vertex lines and 0 point lines; 1 unreadable; "
-            "bounds x 0 to 2, y 0 to 4\n"
+            "bounds x 0 to 2, y 0 to 4; 0 worked faces: 0 zero-area uv, 0 mirrored uv\n"
             "plain.rwx: would rewrite 0 vertex lines and 1 point lines; 0 unreadable; "
-            "bounds x 1 to 1, y 2 to 2\n");
+            "bounds x 1 to 1, y 2 to 2; 0 worked faces: 0 zero-area uv, 0 mirrored uv\n");
   EXPECT_EQ(ReadBytes(Path("model.rwx")), kModel);
   // A section that matches nothing needs the user's attention.
   const CliRun nothing = Run({"map", "--dry-run", "--section", "bark", "model.rwx"});
@@ -453,7 +453,11 @@ TEST_F(MapCommand, SharedCorpus) {
     // Only the ash tree has a bark section; the other files are left as they are, and say so.
     ASSERT_EQ(run.status, variant.only_bark ? 1 : 0) << run.err;
     if (!variant.only_bark) {
-      EXPECT_EQ(run.err, "");
+      // Nothing is told but what the new uv do to the faces.
+      std::istringstream told(run.err);
+      for (std::string line; std::getline(told, line);) {
+        EXPECT_TRUE(line.ends_with("; see `vantexer-cli check`")) << line;
+      }
     }
     for (const auto& name : names) {
       SCOPED_TRACE(name);

@@ -95,7 +95,9 @@ TEST_F(MapScope, FaceTagOfTheWall) {
   const Run run = Map({"--face-tag", "200", "-o", "-", wall});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Changed(wall, run.out), (std::vector<std::size_t>{2, 3, 4, 5}));
-  EXPECT_EQ(run.err, "");
+  // The wall's two faces share their four vertex lines in opposite order.
+  EXPECT_EQ(run.err,
+            "vantexer-cli: " + wall + ": 1 of 2 faces got mirrored uv; see `vantexer-cli check`\n");
 }
 
 TEST_F(MapScope, AshTreeBarkProtoMatchesItsSection) {
