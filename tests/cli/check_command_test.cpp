@@ -13,6 +13,7 @@
 #include "mapping/line_list.h"
 #include "base/mapping_method.h"
 #include "model/model.h"
+#include "report/check_text.h"
 #include "report/projection_report.h"
 #include "report/report_text.h"
 #include "report/report_scripts.h"
@@ -71,23 +72,11 @@ TEST_F(CheckCommand, TextOfTheBoxSeenFromTheTop) {
   const CliRun run = Run({"check", "--method", "top", "box.rwx"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out,
-            "box.rwx: 6 faces worked\n"
-            "  new uv:     0 degenerate, 4 zero-area, 1 mirrored, 0 stretched, 1 fine\n"
-            "  current uv: 0 degenerate, 6 without uv, 0 zero-area, 0 mirrored, 0 stretched, "
-            "0 fine\n"
-            "  texture  faces  zero-area  mirrored  stretched  fine  best    clean\n"
-            "  back         1          1         0          0     0  back    100 %\n"
-            "  bottom       1          0         1          0     0  bottom  100 %\n"
-            "  front        1          1         0          0     0  front   100 %\n"
-            "  left         1          1         0          0     0  left    100 %\n"
-            "  right        1          1         0          0     0  right   100 %\n"
-            "  top          1          0         0          0     1  top     100 %\n"
-            "box.rwx:13: quad 1 2 3 4: zero-area uv (edge-on to Top)\n"
-            "box.rwx:16: quad 6 5 8 7: zero-area uv (edge-on to Top)\n"
-            "box.rwx:22: quad 5 6 2 1: mirrored uv (faces away from Top)\n"
-            "box.rwx:25: quad 5 1 4 8: zero-area uv (edge-on to Top)\n"
-            "box.rwx:28: quad 2 6 7 3: zero-area uv (edge-on to Top)\n");
+  // The text is the one the report's tests hold to the box worked out by hand.
+  const Checked box = Check(Box(), Method(kTop));
+  EXPECT_EQ(run.out, CheckText("box.rwx", box.model, box.report, Method(kTop)));
+  EXPECT_NE(run.out.find("box.rwx:28: quad 2 6 7 3: zero-area uv (edge-on to Top)\n"),
+            std::string::npos);
   EXPECT_EQ(ReadBytes(dir_ / "box.rwx"), Box());
   EXPECT_FALSE(fs::exists(dir_ / "box.bak"));
 }
@@ -288,15 +277,6 @@ TEST_F(CheckCommand, MapTellsWhatTheNewUVDoToTheFaces) {
             "vantexer-cli: line.rwx: the projection is flat (every u the same); see `vantexer-cli "
             "check`\n");
   EXPECT_EQ(Run({"map", "--quiet", "line.rwx"}).err, "");
-}
-
-// The area the new uv leave zero-area or mirrored.
-double SpoiledArea(const ProjectionReport& report) {
-  double area = 0;
-  for (const WorkedFace& face : report.faces) {
-    if (face.new_flags & (kFaceZeroArea | kFaceMirrored)) area += face.area;
-  }
-  return area;
 }
 
 // For every texture of every corpus file, `check` with the best method it names, scoped to

@@ -14,19 +14,6 @@
 namespace vantexer {
 namespace {
 
-// Two faces over the same four vertex lines in opposite order; the file's uv are the ones Front
-// writes, so the first face reads the right way round and the second is mirrored.
-constexpr const char* kPanel =
-    "clumpbegin\n"
-    "texture sign\n"
-    "vertex 0 0 0 uv 0 1\n"
-    "vertex 1 0 0 uv 1 1\n"
-    "vertex 1 1 0 uv 1 0\n"
-    "vertex 0 1 0 uv 0 0\n"
-    "quad 1 2 3 4\n"  // line 7
-    "quad 4 3 2 1\n"  // line 8
-    "clumpend\n";
-
 TEST(CheckTextTest, CountsTableAndFirstFlaggedFaces) {
   struct Row {
     const char* name;

@@ -1,5 +1,6 @@
 // Model scripts the report's tests share: the fixed methods as parameters, a script read and
-// reported in one step, and a box whose answers are worked out by hand.
+// reported in one step, a box and a two-sided panel whose answers are worked out by hand, and the
+// area a report spoils.
 
 #ifndef VANTEXER_TESTS_REPORT_REPORT_SCRIPTS_H_
 #define VANTEXER_TESTS_REPORT_REPORT_SCRIPTS_H_
@@ -75,6 +76,29 @@ inline std::string Box() {
          "quad 2 6 7 3\n"  // +x, line 28
          "clumpend\n"
          "modelend\n";
+}
+
+// Two faces over the same four vertex lines in opposite order (a sign seen from both sides); the
+// file's uv are the ones Front writes, so the first face reads the right way round and the second
+// is mirrored.
+inline constexpr const char* kPanel =
+    "clumpbegin\n"
+    "texture sign\n"
+    "vertex 0 0 0 uv 0 1\n"
+    "vertex 1 0 0 uv 1 1\n"
+    "vertex 1 1 0 uv 1 0\n"
+    "vertex 0 1 0 uv 0 0\n"
+    "quad 1 2 3 4\n"  // line 7
+    "quad 4 3 2 1\n"  // line 8
+    "clumpend\n";
+
+// The area the new uv leave zero-area or mirrored among the worked faces of a report.
+inline double SpoiledArea(const ProjectionReport& report) {
+  double area = 0;
+  for (const WorkedFace& face : report.faces) {
+    if (face.new_flags & (kFaceZeroArea | kFaceMirrored)) area += face.area;
+  }
+  return area;
 }
 
 }  // namespace vantexer

@@ -126,19 +126,9 @@ TEST(ReportScriptsTest, SteepAndShallowRoofsSeenFromTop) {
 TEST(ReportScriptsTest, TwoSidedPanel) {
   // Two faces over the same four vertex lines in opposite order: under any shared uv one of them
   // is mirrored.
-  const std::string panel =
-      "clumpbegin\n"
-      "texture sign\n"
-      "vertex 0 0 0 uv 0 1\n"
-      "vertex 1 0 0 uv 1 1\n"
-      "vertex 1 1 0 uv 1 0\n"
-      "vertex 0 1 0 uv 0 0\n"
-      "quad 1 2 3 4\n"
-      "quad 4 3 2 1\n"
-      "clumpend\n";
   for (int method = 0; method < 6; ++method) {
     SCOPED_TRACE(kSides[method]);
-    const Checked c = Check(panel, Method(method));
+    const Checked c = Check(kPanel, Method(method));
     const bool facing = method == kFront || method == kBack;
     EXPECT_EQ(c.report.new_counts.mirrored, facing ? 1u : 0u);
     EXPECT_EQ(c.report.new_counts.zero_area, facing ? 0u : 2u);
@@ -274,15 +264,6 @@ TEST(ReportScriptsTest, CorpusFilesWorkedByHand) {
     }
     ExpectReportedIsWritten(c.lines, c.model, c.report, params);
   }
-}
-
-// The area the new uv leave zero-area or mirrored among the worked faces of a report.
-double SpoiledArea(const ProjectionReport& report) {
-  double area = 0;
-  for (const WorkedFace& face : report.faces) {
-    if (face.new_flags & (kFaceZeroArea | kFaceMirrored)) area += face.area;
-  }
-  return area;
 }
 
 TEST(ReportScriptsTest, CorpusBestMethodSpoilsLeastWhenMappedAlone) {
