@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mapping/file_system_ops.h"
+#include "base/file_system_ops.h"
 #include "mapping/line_list.h"
 #include "mapping/model_file.h"
 

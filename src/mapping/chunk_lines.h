@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "mapping/file_system_ops.h"
+#include "base/file_system_ops.h"
 
 namespace vantexer::internal {
 

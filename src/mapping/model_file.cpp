@@ -1,24 +1,12 @@
 #include "mapping/model_file.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace vantexer {
 
 namespace {
-
-// The last "/" of a path, or npos.
-std::size_t LastSeparator(const std::string& path) { return path.rfind('/'); }
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = LastSeparator(path);
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 FileError OpenError(const std::string& path, int error) {
   return FileError("Cannot open file " + path, FileError::Step::kOpen, path, SystemReason(error));
@@ -33,77 +21,25 @@ FileError CreateError(const std::string& path, int error) {
   return CreateError(path, SystemReason(error));
 }
 
-// Tries names beside `target` until one can be created; -1 when none can, with the reason in
-// `error`.
-int CreateTemporaryBeside(FileSystemOps& fs, const std::string& target, bool private_access,
-                          std::string& temp_path, int& error) {
-  static std::atomic<std::uint64_t> counter{0};
-  const auto seed =
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  // A file name holds at most 255 bytes: the temporary name takes 20 more than the model's, so
-  // a long model name is cut to leave room for them.
-  constexpr std::size_t kMaxNameLength = 255;
-  constexpr std::size_t kSuffixLength = 20;  // ".vantexer-" + 6 + ".tmp"
-  const std::size_t slash = LastSeparator(target);
-  const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
-  const std::string base =
-      target.substr(0, std::min(target.size(), name_start + kMaxNameLength - kSuffixLength));
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::uint64_t x = seed ^ (++counter * 0x9E3779B97F4A7C15ull);
-    std::string suffix;
-    for (int i = 0; i < 6; ++i) {
-      suffix += "abcdefghijklmnopqrstuvwxyz0123456789"[x % 36];
-      x /= 36;
-    }
-    temp_path = base + ".vantexer-" + suffix + ".tmp";
-    errno = 0;
-    const int file = fs.CreateNew(temp_path, private_access);
-    if (file >= 0) return file;
-    error = errno;
-    // A name that exists is worth another try; a folder that refuses files is not.
-    if (!fs.Exists(temp_path)) return -1;
-  }
-  return -1;
+FileError CreateError(const std::string& path, const FileFailure& failure) {
+  return CreateError(path, SystemReason(failure.error), failure.folder);
 }
 
-// Writes the content to a new temporary file beside `target`; returns its path. On failure (an
-// exception from `write_content` included) the temporary file is gone; FileError names
-// `reported_path`.
+// WriteTemporaryBeside, throwing FileError "Cannot create file <reported_path>" on failure.
 std::string WriteTemporary(FileSystemOps& fs, const std::string& target,
                            const ContentWriter& write_content, const FileAttributes* attributes,
                            const std::string& reported_path) {
-  std::string temp_path;
-  int error = 0;
-  const int file = CreateTemporaryBeside(fs, target, attributes != nullptr, temp_path, error);
-  if (file < 0) throw CreateError(reported_path, SystemReason(error), FolderOf(target));
-  bool written = false;
-  errno = 0;
-  try {
-    written = write_content(fs, file);
-  } catch (...) {
-    fs.Abandon(file);
-    fs.Remove(temp_path);
-    throw;
-  }
-  if (written) {
-    errno = 0;
-    written = fs.Finish(file, attributes);
-    error = errno;
-  } else {
-    error = errno;
-    fs.Abandon(file);
-  }
-  if (!written) {
-    fs.Remove(temp_path);
-    throw CreateError(reported_path, error);
-  }
-  return temp_path;
+  FileFailure failure;
+  std::optional<std::string> temp_path =
+      WriteTemporaryBeside(fs, target, write_content, attributes, failure);
+  if (!temp_path) throw CreateError(reported_path, failure);
+  return std::move(*temp_path);
 }
 
 }  // namespace
 
 std::string BackupName(const std::string& path) {
-  const std::size_t slash = LastSeparator(path);
+  const std::size_t slash = path.rfind('/');
   const std::size_t dot = path.rfind('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
     return path.substr(0, dot) + ".bak";
@@ -150,41 +86,10 @@ bool WriteLines(FileSystemOps& fs, int file, const LineList& lines, const LineEn
 }
 
 void SaveContent(const std::string& path, const ContentWriter& write_content, FileSystemOps& fs) {
-  const std::string target = fs.ResolveLinks(path);
-  bool regular = false;
-  const bool exists = fs.Exists(target, &regular);
-  if (exists && !regular) {
-    // A device or a pipe cannot be replaced by renaming; it takes the lines as they come.
-    errno = 0;
-    const int file = fs.OpenExisting(target);
-    if (file < 0) throw CreateError(path, errno);
-    bool written = false;
-    try {
-      written = write_content(fs, file);
-    } catch (...) {
-      fs.Abandon(file);
-      throw;
-    }
-    if (!written) {
-      const int error = errno;
-      fs.Abandon(file);
-      throw CreateError(path, error);
-    }
-    errno = 0;
-    if (!fs.Finish(file, nullptr)) throw CreateError(path, errno);
-    return;
+  FileFailure failure;
+  if (!ReplaceFile(path, write_content, fs, FolderRefusal::kFail, failure)) {
+    throw CreateError(path, failure);
   }
-  FileAttributes attributes;
-  const bool keep_attributes = exists && fs.GetAttributes(target, attributes);
-  const std::string temp_path =
-      WriteTemporary(fs, target, write_content, keep_attributes ? &attributes : nullptr, path);
-  errno = 0;
-  if (!fs.Rename(temp_path, target)) {
-    const int error = errno;
-    fs.Remove(temp_path);
-    throw CreateError(path, error);
-  }
-  fs.SyncFolder(FolderOf(target));
 }
 
 void SaveLines(const std::string& path, const LineList& lines, const LineEnds& ends,

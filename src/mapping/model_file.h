@@ -6,7 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "mapping/file_system_ops.h"
+#include "base/file_replace.h"
+#include "base/file_system_ops.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_ends.h"
 #include "mapping/line_list.h"
@@ -73,8 +74,8 @@ std::string BackupName(const std::string& path);
 // "Cannot open file <path>" when the file cannot be read or is no regular file.
 LineList LoadLines(const std::string& path, FileSystemOps& fs = FileSystemOps::Real());
 
-// Writes a file's whole content to an open file through `fs`: false on failure.
-using ContentWriter = std::function<bool(FileSystemOps& fs, int file)>;
+// ContentWriter (base/file_replace.h): writes a file's whole content to an open file through
+// `fs`, false on failure.
 
 // Writes the content that `write_content` gives to `path`, creating the file anew. A regular
 // file is written beside its final place and then moved there, so a failure (an exception from

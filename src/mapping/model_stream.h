@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "mapping/file_system_ops.h"
+#include "base/file_system_ops.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_ends.h"
 #include "mapping/map_parameters.h"

@@ -7,7 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "mapping/file_system_ops.h"
+#include "base/file_replace.h"
+#include "base/file_system_ops.h"
 
 namespace vantexer {
 namespace {
@@ -191,42 +192,19 @@ bool IniFile::ReadFile(const std::string& path, std::string& text) {
 }
 
 bool IniFile::WriteFile(const std::string& path, const std::string& text) {
-  // The text goes to a new file beside the old one, which it then replaces: a write that fails
-  // part way (a full disk) or a program that dies while writing leaves the old file whole, with
-  // every section in it.
   FileSystemOps& fs = FileSystemOps::Real();
-  const std::string target = fs.ResolveLinks(path);
   bool regular = false;
-  const bool exists = fs.Exists(target, &regular);
-  if (exists && regular && ::access(target.c_str(), W_OK) != 0) return false;  // read-only
-  FileAttributes attributes;
-  const bool keep_attributes = exists && regular && fs.GetAttributes(target, attributes);
-  const std::string temp = target + "." + std::to_string(::getpid()) + ".tmp";
-  int file = -1;
-  if (!exists || regular) {
-    file = fs.CreateNew(temp, keep_attributes);
-    // Left behind by a run that died: this process's own name, so nobody else's file.
-    if (file < 0 && fs.Exists(temp) && fs.Remove(temp)) file = fs.CreateNew(temp, keep_attributes);
+  const std::string target = fs.ResolveLinks(path);
+  if (fs.Exists(target, &regular) && regular && ::access(target.c_str(), W_OK) != 0) {
+    return false;  // read-only
   }
-  if (file < 0) {
-    // A device, or a folder that takes no new files: the file itself is written over.
-    std::FILE* out = std::fopen(target.c_str(), "wb");
-    if (out == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    const bool closed = std::fclose(out) == 0;
-    return written && closed;
-  }
-  bool written = fs.Write(file, text);
-  if (written) {
-    written = fs.Finish(file, keep_attributes ? &attributes : nullptr);
-  } else {
-    fs.Abandon(file);
-  }
-  if (!written || !fs.Rename(temp, target)) {
-    fs.Remove(temp);
-    return false;
-  }
-  return true;
+  // The file is replaced as a whole, so a failure part way leaves the old one with every
+  // section in it. A folder that takes no new files still takes the save, as it always did:
+  // the file itself is written over.
+  FileFailure failure;
+  return ReplaceFile(
+      path, [&text](FileSystemOps& ops, int file) { return ops.Write(file, text); }, fs,
+      FolderRefusal::kWriteOver, failure);
 }
 
 }  // namespace vantexer

@@ -1,5 +1,5 @@
-#ifndef VANTEXER_MAPPING_FILE_SYSTEM_OPS_H_
-#define VANTEXER_MAPPING_FILE_SYSTEM_OPS_H_
+#ifndef VANTEXER_BASE_FILE_SYSTEM_OPS_H_
+#define VANTEXER_BASE_FILE_SYSTEM_OPS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 namespace vantexer {
 
-// Who may do what with a file, copied from a model script to the file that replaces it.
+// Who may do what with a file, copied from a file to the new one that replaces it.
 struct FileAttributes {
   unsigned mode = 0;  // permission bits
   unsigned owner = 0;
@@ -31,10 +31,11 @@ inline constexpr int kNotARegularFile = -1;
 // kNotARegularFile; empty for 0 (no reason known).
 std::string SystemReason(int error);
 
-// The disk operations behind reading and rewriting model scripts, one call per step, so that a
-// test can make any step fail (or watch the disk between steps). The default implementation
-// works on the real disk; every operation reports failure by its result, never by throwing, and
-// leaves the system's reason in errno (a test double may leave 0 there: no reason known).
+// The disk operations behind reading and writing model scripts and the settings file, one call
+// per step, so that a test can make any step fail (or watch the disk between steps). The default
+// implementation works on the real disk; every operation reports failure by its result, never by
+// throwing, and leaves the system's reason in errno (a test double may leave 0 there: no reason
+// known).
 class FileSystemOps {
  public:
   virtual ~FileSystemOps() = default;
@@ -89,4 +90,4 @@ class FileSystemOps {
 
 }  // namespace vantexer
 
-#endif  // VANTEXER_MAPPING_FILE_SYSTEM_OPS_H_
+#endif  // VANTEXER_BASE_FILE_SYSTEM_OPS_H_

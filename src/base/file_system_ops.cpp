@@ -1,4 +1,4 @@
-#include "mapping/file_system_ops.h"
+#include "base/file_system_ops.h"
 
 #include <errno.h>
 #include <fcntl.h>
