@@ -49,6 +49,8 @@ QTableWidget* MakeTable(QWidget* parent, const QStringList& headers) {
   table->verticalHeader()->setVisible(false);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // Rows as high as the text needs, so that the counts fit without scrolling.
+  table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
   return table;
 }
 
@@ -134,9 +136,17 @@ void ModelPreviewWindow::CreateControls() {
   counts_table_->setObjectName(QStringLiteral("countsTable"));
   report_layout->addWidget(counts_table_, 2);
   groups_table_ = MakeTable(report, {QStringLiteral("Texture"), QStringLiteral("Faces"),
-                                     QStringLiteral("Best method"), QStringLiteral("Clean share"),
-                                     QString()});
+                                     QStringLiteral("Best"), QStringLiteral("Clean"), QString()});
+  groups_table_->horizontalHeaderItem(2)->setToolTip(
+      QStringLiteral("The fixed method that spoils the least of this texture's area"));
+  groups_table_->horizontalHeaderItem(3)->setToolTip(
+      QStringLiteral("Clean share: how much of this texture's area is fine under its best method"));
   groups_table_->setObjectName(QStringLiteral("groupsTable"));
+  // The texture name takes the room that is left, so that "Use" stays in sight in a narrow pane.
+  groups_table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  groups_table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  groups_table_->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Fixed);
+  groups_table_->setColumnWidth(4, groups_table_->fontMetrics().horizontalAdvance(QStringLiteral("Use")) + 24);
   report_layout->addWidget(groups_table_, 3);
   report_note_ = new QLabel(report);
   report_note_->setWordWrap(true);
@@ -410,7 +420,6 @@ void ModelPreviewWindow::ShowReport() {
     groups_table_->setCellWidget(r, 4, use);
     if (g.NeedsSeveralProjections()) split << name;
   }
-  groups_table_->resizeColumnsToContents();
   if (!split.isEmpty()) {
     report_note_->setText(
         QStringLiteral("Needs more than one projection (under 70 % clean with its best method): %1")

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -299,6 +300,17 @@ TEST_F(ModelPreviewTest, UseSetsTheMethodAsAClickWould) {
   ResetCalls();
   auto* use = qobject_cast<QPushButton*>(preview.GroupsTable()->cellWidget(0, 4));
   ASSERT_NE(use, nullptr);
+  // On the report's tab, in the window's first size, the button is wholly in sight.
+  auto* tabs = preview.findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentWidget(preview.GroupsTable()->parentWidget());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(use->isVisible());
+  EXPECT_TRUE(preview.GroupsTable()->viewport()->rect().contains(use->geometry()))
+      << "\"Use\" is cut off at the table's edge";
+  if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
+    preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-cube.png"));
+  }
   use->click();
   // The cube's best single method is Front (the first of the equally good ones).
   EXPECT_TRUE(form.rbMethod0->isChecked());
