@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include <QApplication>
@@ -42,6 +43,11 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before the toolkit starts, so that it needs no display.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::fputs("vantexer " VANTEXER_VERSION "\n", stdout);
+    return 0;
+  }
   if (!HasDisplay()) {
     std::fputs(kNoDisplay, stderr);
     return 1;
@@ -57,7 +63,7 @@ int main(int argc, char** argv) {
   // manager passes it.
   const QStringList arguments = QCoreApplication::arguments().mid(1);
   if (arguments.size() > 1 || (!arguments.isEmpty() && arguments.front().startsWith('-'))) {
-    std::fputs("usage: vantexer [FILE]\n", stderr);
+    std::fputs("usage: vantexer [FILE] | --version\n", stderr);
     return 2;
   }
   vantexer::FormVantexSetup setup;

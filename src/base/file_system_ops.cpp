@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -197,6 +198,10 @@ bool FileSystemOps::Remove(const std::string& path) { return ::unlink(path.c_str
 
 bool FileSystemOps::Rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool FileSystemOps::Exchange(const std::string& a, const std::string& b) {
+  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
 void FileSystemOps::SyncFolder(const std::string& folder) {

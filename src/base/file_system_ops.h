@@ -84,6 +84,9 @@ class FileSystemOps {
   virtual bool Remove(const std::string& path);
   // Renames a file within its folder, replacing a file of the new name.
   virtual bool Rename(const std::string& from, const std::string& to);
+  // Swaps the names of two files in one folder in one step; false (errno EINVAL or ENOSYS when
+  // the file system cannot) on failure, both left as they were.
+  virtual bool Exchange(const std::string& a, const std::string& b);
   // Makes the renames in `folder` durable, as far as the system allows.
   virtual void SyncFolder(const std::string& folder);
 };

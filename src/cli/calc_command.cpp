@@ -23,7 +23,7 @@ namespace {
 // positionals: CLI11 takes "-.5" for a short option, and only an extra keeps
 // it in its place among the other numbers. This formatter puts the names of
 // the numbers back into the usage line.
-class NumbersUsage : public CLI::Formatter {
+class NumbersUsage : public WrappingFormatter {
  public:
   explicit NumbersUsage(std::string names) : names_(std::move(names)) {}
 

@@ -13,6 +13,7 @@ void AddMapCommand(CLI::App& app, int& exit_status);
 void AddCalcCommand(CLI::App& app, int& exit_status);
 void AddInspectCommand(CLI::App& app, int& exit_status);
 void AddCheckCommand(CLI::App& app, int& exit_status);
+void AddRestoreCommand(CLI::App& app, int& exit_status);
 
 }  // namespace vantexer::cli
 

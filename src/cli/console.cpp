@@ -1,5 +1,7 @@
 #include "cli/console.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -7,9 +9,22 @@ namespace vantexer::cli {
 
 namespace {
 
+bool progress_shown = false;
+
+void ClearProgress() {
+  if (!progress_shown) return;
+  std::fputs("\r\x1b[K", stderr);
+  progress_shown = false;
+}
+
 void PrintLine(std::FILE* stream, const std::string& text) {
+  if (stream == stderr) ClearProgress();
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
+}
+
+std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
 // The subcommand chosen last (`app` itself when none was), and the arguments no part of the
@@ -36,6 +51,36 @@ std::vector<std::string> Unexpected(const CLI::App& app, const CLI::App*& deepes
 }
 
 }  // namespace
+
+std::string WrappingFormatter::make_help(const CLI::App* app, std::string name,
+                                         CLI::AppFormatMode mode) const {
+  const std::string help = CLI::Formatter::make_help(app, std::move(name), mode);
+  std::string wrapped;
+  std::size_t start = 0;
+  while (start < help.size()) {
+    std::size_t end = help.find('\n', start);
+    if (end == std::string::npos) end = help.size();
+    std::string_view line(help.data() + start, end - start);
+    start = end + 1;
+    // An entry ("  --name VALUE   description") continues under its description, any other
+    // line under its own first character.
+    const std::size_t own_indent = line.find_first_not_of(' ');
+    const bool entry = own_indent == 2 && line.size() > get_column_width() &&
+                       line[get_column_width() - 1] == ' ' && line[get_column_width()] != ' ';
+    const std::size_t indent =
+        entry ? get_column_width() : (own_indent == std::string_view::npos ? 0 : own_indent);
+    std::string current(line);
+    while (current.size() > kHelpWidth) {
+      const std::size_t cut = current.rfind(' ', kHelpWidth);
+      if (cut == std::string::npos || cut <= indent) break;
+      wrapped += current.substr(0, cut) + "\n";
+      current = std::string(indent, ' ') + current.substr(cut + 1);
+    }
+    wrapped += current + "\n";
+  }
+  if (!help.ends_with('\n')) wrapped.pop_back();
+  return wrapped;
+}
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -79,7 +124,42 @@ std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error) {
   return message;
 }
 
+void ShowProgress(std::string_view text) {
+  static const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  if (!terminal) return;
+  ClearProgress();
+  if (text.empty()) return;
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+  progress_shown = true;
+}
+
+std::string TallyText(const RunTally& t, std::string_view done) {
+  std::string text = std::to_string(t.done) + " " + std::string(done);
+  if (t.refused > 0) text += ", " + std::to_string(t.refused) + " refused";
+  if (t.failed > 0) text += ", " + std::to_string(t.failed) + " failed";
+  if (t.unchanged > 0) text += ", " + std::to_string(t.unchanged) + " unchanged";
+  if (t.unreadable_lines > 0) {
+    text += ", " + Counted(t.unreadable_lines, "unreadable line", "unreadable lines") + " in " +
+            Counted(t.files_with_unreadable_lines, "file", "files");
+  }
+  return text;
+}
+
 int RunCommandLine(CLI::App& app, int argc, char** argv, const int& exit_status) {
+  // CLI11 takes "--name=" with nothing after "=" as "--name" followed by the next argument;
+  // an empty value is no value.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument.starts_with("--") && argument.size() > 3 && argument.ends_with("=") &&
+        argument.find('=') == argument.size() - 1) {
+      Complain(std::string(argument.substr(0, argument.size() - 1)) +
+               ": expected a value, got ''");
+      Complain("try '" + app.get_name() + " --help' for more information");
+      return kExitUsage;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {

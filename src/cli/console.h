@@ -15,6 +15,16 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // something needs the user's attention; the rest was done
 inline constexpr int kExitUsage = 2;   // bad command line
 
+// The help layout of every command: CLI11's, with each line longer than kHelpWidth columns
+// broken between words, continued under the start of its description.
+class WrappingFormatter : public CLI::Formatter {
+ public:
+  static constexpr std::size_t kHelpWidth = 80;
+  WrappingFormatter() { column_width(26); }
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override;
+};
+
 // `text` in single quotes, as every message quotes a file name or a value.
 std::string Quoted(std::string_view text);
 
@@ -34,6 +44,29 @@ std::string FileErrorText(const FileError& error, std::string_view file);
 // A bad command line in words, as the program prints it after "vantexer-cli: ":
 // "unknown option '--bogus'", "unknown command 'mpa'", "--min-u: '0,5' is not ...".
 std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error);
+
+// A progress line on standard error ("[3/12] model.rwx"), redrawn in place; shown only when
+// standard error is a terminal, and cleared before any message. An empty text clears it.
+void ShowProgress(std::string_view text);
+
+// What a run over several files did, for its last line.
+struct RunTally {
+  std::size_t done = 0;       // rewritten (or, in a dry run, would be)
+  std::size_t refused = 0;    // not taken (not a model script, a backup name shared)
+  std::size_t failed = 0;     // could not be read or written
+  std::size_t unchanged = 0;  // a scope or section matched nothing
+  std::size_t unreadable_lines = 0;
+  std::size_t files_with_unreadable_lines = 0;
+
+  // True iff everything was done and every line read.
+  bool AllWell() const {
+    return refused + failed + unchanged + unreadable_lines == 0;
+  }
+};
+
+// "12 rewritten, 1 refused, 3 unreadable lines in 2 files": the counts that are not 0, the
+// first always; `done` names the first ("rewritten", "would be rewritten").
+std::string TallyText(const RunTally& tally, std::string_view done);
 
 // Parses the command line into `app` and runs the chosen subcommand's callback. Help and
 // --version are printed on standard output (status 0); a bad command line is reported on

@@ -1,21 +1,26 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/console.h"
 #include "cli/map_options.h"
+#include "cli/model_inputs.h"
 #include "cli/scope_options.h"
 #include "commands.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_text.h"
 #include "mapping/model_file.h"
 #include "mapping/model_stream.h"
-#include "mapping/number_text.h"
 #include "model/model_scope.h"
 #include "report/map_check.h"
 
@@ -29,8 +34,20 @@ struct MapCommandOptions {
   std::string output;
   bool dry_run = false;
   bool crlf = false;
+  std::string backup = "replace";
+  bool force = false;
+  bool json = false;
+  bool diff = false;
   bool quiet = false;
   std::vector<std::string> files;
+
+  LineEndRule LineEnds() const { return crlf ? LineEndRule::kCrLf : LineEndRule::kKeep; }
+  BackupRule Backup() const {
+    if (EqualsIgnoreCase(backup, "keep")) return BackupRule::kKeep;
+    if (EqualsIgnoreCase(backup, "none")) return BackupRule::kNone;
+    return BackupRule::kReplace;
+  }
+  bool InPlace() const { return !dry_run && output.empty(); }
 };
 
 std::string ShortNumber(double value) {
@@ -38,9 +55,63 @@ std::string ShortNumber(double value) {
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
+enum class Outcome { kDone, kRefused, kFailed, kUnchanged };
+
+// What happened to one file: its messages go to standard error as they come (notes not with
+// --quiet) and are kept, with the counts, for --json and the run's summary.
+class FileReport {
+ public:
+  FileReport(std::string file, bool quiet) : file_(std::move(file)), quiet_(quiet) {}
+
+  const std::string& file() const { return file_; }
+  void LineMessage(std::size_t line_index, const std::string& message) {
+    ComplainAboutLine(file_, line_index, message);
+    messages_.push_back({{"line", line_index + 1}, {"text", message}});
+  }
+  void Error(const std::string& text) {
+    Complain(text);
+    messages_.push_back({{"text", text}});
+  }
+  void Note(const std::string& text) {
+    if (!quiet_) Complain(text);
+    messages_.push_back({{"text", text}});
+  }
+  MapMessageSink Sink() {
+    return [this](const std::string& message, std::size_t line) { LineMessage(line, message); };
+  }
+
+  Outcome outcome = Outcome::kFailed;
+  std::optional<MapSummary> summary;
+
+  nlohmann::json Json(bool dry_run, const std::string& output) const {
+    nlohmann::json j;
+    j["file"] = file_;
+    static const char* const kStatus[] = {"rewritten", "refused", "failed", "unchanged"};
+    j["status"] = outcome == Outcome::kDone && dry_run
+                      ? "would rewrite"
+                      : kStatus[static_cast<int>(outcome)];
+    if (!output.empty()) j["output"] = output;
+    if (summary) {
+      j["vertex_lines"] = summary->vertex_lines;
+      j["point_lines"] = summary->point_lines;
+      j["unreadable_lines"] = summary->unreadable_lines;
+      const ProjectionBounds& b = summary->bounds;
+      j["bounds"] = b.Valid ? nlohmann::json{{"x", {b.MinX, b.MaxX}}, {"y", {b.MinY, b.MaxY}}}
+                            : nlohmann::json(nullptr);
+    }
+    j["messages"] = messages_.empty() ? nlohmann::json::array() : nlohmann::json(messages_);
+    return j;
+  }
+
+ private:
+  std::string file_;
+  bool quiet_;
+  std::vector<nlohmann::json> messages_;
+};
+
 // The dry run's report of a file, ending with what the check of its faces found.
-void ReportDryRun(const std::string& file, const MapSummary& s, bool delete_uv,
-                  const MapCheck& check) {
+void PrintDryRun(const std::string& file, const MapSummary& s, bool delete_uv,
+                 const MapCheck& check) {
   std::string report = file + ": would rewrite " + std::to_string(s.vertex_lines) +
                        " vertex lines and " + std::to_string(s.point_lines) + " point lines; " +
                        std::to_string(s.unreadable_lines) + " unreadable; ";
@@ -54,119 +125,276 @@ void ReportDryRun(const std::string& file, const MapSummary& s, bool delete_uv,
   std::printf("%s\n", report.c_str());
 }
 
-// A run narrowed by a scope or a section: the model is read whole (its structure decides which
-// lines are worked), and a file where nothing matches is left as it is. False when it failed or
-// matched nothing (and was reported).
-bool MapNarrowed(const std::string& file, const MapCommandOptions& o, const MapParameters& p,
-                 const MapMessageSink& report_line, const MapCheck& check) {
-  const LineEndRule line_ends = o.crlf ? LineEndRule::kCrLf : LineEndRule::kKeep;
-  TkvVantexer mapper;
-  LineList in_lines = LoadLines(file), out_lines;
-  ScopeSelection selection;
-  MapUVInScope(mapper, in_lines, out_lines, p, report_line, &selection);
-  if (const std::string shared = SharedLinesWarning(selection); !shared.empty()) {
-    Complain(Quoted(file) + ": " + shared);
-  }
-  if (selection.kept_vertex_lines > 0) {
-    Complain(Quoted(file) + ": " + std::to_string(selection.kept_vertex_lines) +
-             " VertexExt line(s) in the scope left as they are (map rewrites Vertex lines only)");
-  }
-  const MapSummary& summary = mapper.Summary();
-  if (summary.vertex_lines + summary.point_lines == 0) {
-    Complain(Quoted(file) + ": no line in " + NarrowingText(p.scope, p.SectionName) + "; " +
-             (o.dry_run ? "would stay unchanged" : "not changed"));
-    return false;
-  }
-  const LineEnds ends = LineEndsFor(line_ends, in_lines);
-  if (o.dry_run) {
-    ReportDryRun(file, summary, p.DeleteUV, check);
-  } else if (o.output == "-") {
-    for (std::size_t i = 0; i < out_lines.size(); ++i) {
-      const std::string_view line = out_lines[i];
-      const std::string_view line_break = LineBreakBytes(ends.Of(i, out_lines.size()));
-      if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
-          std::fwrite(line_break.data(), 1, line_break.size(), stdout) != line_break.size()) {
-        Complain("cannot write to standard output");
-        return false;
-      }
-    }
-    if (std::fflush(stdout) != 0) {
-      Complain("cannot write to standard output");
-      return false;
-    }
-  } else if (!o.output.empty()) {
-    SaveLines(o.output, out_lines, ends);
-  } else {
-    // In place: the rewrite maps again as it writes (its messages were given above).
-    RewriteModelScriptInScope(file, mapper, in_lines, out_lines, p,
-                              {line_ends, BackupRule::kReplace});
-  }
-  return true;
+bool WriteOut(std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
-// A run over the whole model: the file is streamed, never held in memory, with the same output
-// as the window's line lists. False when it failed (and was reported).
-bool MapStreamed(const std::string& file, const MapCommandOptions& o, const MapParameters& p,
-                 const MapMessageSink& report_line, const MapCheck& check) {
-  const LineEndRule line_ends = o.crlf ? LineEndRule::kCrLf : LineEndRule::kKeep;
-  if (!o.dry_run && o.output.empty()) {
-    StreamModelScript(file, p, {line_ends, BackupRule::kReplace}, report_line);
-    return true;
+// A unified diff of the lines that change, as git prints one: three lines of context, hunks
+// that would share context joined. A line's break counts as part of it.
+void PrintDiff(const std::string& file, const LineList& in, const LineList& out,
+               const LineEnds& out_ends) {
+  const std::size_t count = in.size();
+  const LineEnds in_ends = in.Ends();
+  auto changed = [&](std::size_t i) {
+    return in[i] != out[i] || in_ends.Of(i, count) != out_ends.Of(i, count);
+  };
+  constexpr std::size_t kContext = 3;
+  std::string text;
+  auto line = [&](char mark, std::string_view body, bool last_without_break) {
+    text += mark;
+    text += body;
+    text += '\n';
+    if (last_without_break) text += "\\ No newline at end of file\n";
+  };
+  std::size_t i = 0;
+  while (i < count) {
+    if (!changed(i)) {
+      ++i;
+      continue;
+    }
+    // A hunk from the first change to the last one followed by fewer than 2 * kContext equal
+    // lines.
+    std::size_t last = i;
+    for (std::size_t j = i + 1; j < count && j <= last + 2 * kContext; ++j) {
+      if (changed(j)) last = j;
+    }
+    const std::size_t begin = i > kContext ? i - kContext : 0;
+    const std::size_t end = std::min(count, last + kContext + 1);
+    if (text.empty()) text = "--- a/" + file + "\n+++ b/" + file + "\n";
+    const std::string range =
+        std::to_string(begin + 1) + (end - begin == 1 ? "" : "," + std::to_string(end - begin));
+    text += "@@ -" + range + " +" + range + " @@\n";
+    auto without_break = [&](const LineEnds& ends, std::size_t k) {
+      return k + 1 == count && ends.Of(k, count) == LineBreak::kNone;
+    };
+    for (std::size_t k = begin; k < end; ++k) {
+      if (!changed(k)) {
+        line(' ', in[k], without_break(in_ends, k));
+        continue;
+      }
+      // A run of changed lines shows as removed first, then as added, as git does.
+      std::size_t run_end = k;
+      while (run_end + 1 < end && changed(run_end + 1)) ++run_end;
+      for (std::size_t m = k; m <= run_end; ++m) line('-', in[m], without_break(in_ends, m));
+      for (std::size_t m = k; m <= run_end; ++m) line('+', out[m], without_break(out_ends, m));
+      k = run_end;
+    }
+    i = end;
+  }
+  WriteOut(text);
+}
+
+// The model's lines, from standard input for "-".
+LineList LoadModel(const std::string& file) {
+  if (file != "-") return LoadLines(file);
+  std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
+  if (std::cin.bad()) {
+    throw FileError("Cannot open file -", FileError::Step::kOpen, "standard input",
+                    "read error");
+  }
+  return LineList::FromBytes(std::move(bytes));
+}
+
+// The road through the line lists: a scope or a section (the model's structure decides which
+// lines are worked), a diff, or standard input. A narrowed run where nothing matches leaves the
+// file as it is.
+void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapParameters& p,
+                     bool force) {
+  const std::string& file = report.file();
+  LineList in_lines = LoadModel(file), out_lines;
+  if (file == "-" && !force) {
+    const std::string bytes(in_lines.Bytes());
+    if (const std::string why = NotAModelScript(file, &bytes); !why.empty()) {
+      report.outcome = Outcome::kRefused;
+      report.Error("refused " + Quoted(file) + ": not a model script: " + why +
+                   " (--force takes it anyway)");
+      return;
+    }
+  }
+  TkvVantexer mapper;
+  ScopeSelection selection;
+  MapUVInScope(mapper, in_lines, out_lines, p, report.Sink(), &selection);
+  if (const std::string shared = SharedLinesWarning(selection); !shared.empty()) {
+    report.Note(Quoted(file) + ": " + shared);
+  }
+  if (selection.kept_vertex_lines > 0) {
+    report.Note(Quoted(file) + ": " + std::to_string(selection.kept_vertex_lines) +
+                " VertexExt line(s) in the scope left as they are (map rewrites Vertex lines "
+                "only)");
+  }
+  report.summary = mapper.Summary();
+  const bool narrowed = !p.scope.empty() || !p.SectionName.empty();
+  if (narrowed && report.summary->vertex_lines + report.summary->point_lines == 0) {
+    report.outcome = Outcome::kUnchanged;
+    report.Error(Quoted(file) + ": no line in " + NarrowingText(p.scope, p.SectionName) + "; " +
+                 (o.InPlace() ? "not changed" : "would stay unchanged"));
+    return;
+  }
+  const LineEnds ends = LineEndsFor(o.LineEnds(), in_lines);
+  if (o.diff) PrintDiff(file, in_lines, out_lines, ends);
+  auto writer = [&](FileSystemOps& fs, int out) { return WriteLines(fs, out, out_lines, ends); };
+  if (o.dry_run) {
+    // Reported by the caller.
+  } else if (o.output == "-") {
+    for (std::size_t i = 0; i < out_lines.size(); ++i) {
+      if (!WriteOut(out_lines[i]) || !WriteOut(LineBreakBytes(ends.Of(i, out_lines.size())))) {
+        break;
+      }
+    }
+    if (std::ferror(stdout) || std::fflush(stdout) != 0) {
+      report.Error("cannot write to standard output");
+      return;
+    }
+  } else if (!o.output.empty()) {
+    SaveContent(o.output, writer);
+  } else {
+    ReplaceModelScript(file, {o.LineEnds(), o.Backup()}, writer);
+  }
+  report.outcome = Outcome::kDone;
+}
+
+// The streamed road: the file is never held in memory, and gives the same bytes.
+void MapStreamed(FileReport& report, const MapCommandOptions& o, const MapParameters& p) {
+  const std::string& file = report.file();
+  if (o.InPlace()) {
+    report.summary =
+        StreamModelScript(file, p, {o.LineEnds(), o.Backup()}, report.Sink());
+    report.outcome = Outcome::kDone;
+    return;
   }
   ModelStream stream(file, p);
-  const MapSummary& summary = stream.Survey(report_line);
-  if (o.dry_run) {
-    ReportDryRun(file, summary, p.DeleteUV, check);
-  } else if (o.output == "-") {
-    const bool written = stream.WriteMapped(line_ends, [](std::string_view bytes) {
-      return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    });
-    if (!written || std::fflush(stdout) != 0) {
-      Complain("cannot write to standard output");
-      return false;
+  report.summary = stream.Survey(report.Sink());
+  if (o.output == "-") {
+    if (!stream.WriteMapped(o.LineEnds(), WriteOut) || std::fflush(stdout) != 0) {
+      report.Error("cannot write to standard output");
+      return;
     }
-  } else {
+  } else if (!o.output.empty()) {
     SaveContent(o.output, [&](FileSystemOps& fs, int out) {
-      return stream.WriteMapped(line_ends,
+      return stream.WriteMapped(o.LineEnds(),
                                 [&](std::string_view bytes) { return fs.Write(out, bytes); });
     });
   }
-  return true;
+  report.outcome = Outcome::kDone;
 }
 
-// Processes one file; false when it failed (and was reported).
-bool MapOneFile(const std::string& file, const MapCommandOptions& o, const MapParameters& p) {
-  const MapMessageSink report_line = [&file](const std::string& message, std::size_t line) {
-    ComplainAboutLine(file, line, message);
-  };
-  // A run narrowed by a scope or a section that matches nothing leaves the file as it is.
-  const bool narrowed = !p.scope.empty() || !p.SectionName.empty();
+// Maps one file, reporting as it goes.
+void MapOneFile(FileReport& report, const MapCommandOptions& o, const MapParameters& p) {
+  const std::string& file = report.file();
   try {
-    // The faces are checked on the file as it is, before the rewrite, and what the check read is
-    // freed before the rewrite starts: a file over kMapCheckLimit is not read whole.
-    const bool told = o.dry_run || !o.quiet;
-    const MapCheck check = told ? CheckFileForMap(file, p) : MapCheck{};
-    const bool done = narrowed ? MapNarrowed(file, o, p, report_line, check)
-                               : MapStreamed(file, o, p, report_line, check);
-    if (done && !o.dry_run && !o.quiet) {
-      if (const std::string warning = MapWarningLine(file, check); !warning.empty()) {
-        Complain(warning);
+    if (file != "-" && !o.force) {
+      if (const std::string why = NotAModelScript(file); !why.empty()) {
+        report.outcome = Outcome::kRefused;
+        report.Error("refused " + Quoted(file) + ": not a model script: " + why +
+                     " (--force takes it anyway)");
+        return;
       }
     }
-    return done;
+    // The faces are checked on the file as it is, before the rewrite, and what the check read
+    // is freed before the rewrite starts: a file over kMapCheckLimit is not read whole.
+    const bool told = (o.dry_run || !o.quiet) && file != "-";
+    const MapCheck check = told ? CheckFileForMap(file, p) : MapCheck{};
+    const bool narrowed = !p.scope.empty() || !p.SectionName.empty();
+    if (narrowed || o.diff || file == "-") {
+      MapThroughLines(report, o, p, o.force);
+    } else {
+      MapStreamed(report, o, p);
+    }
+    if (report.outcome == Outcome::kDone && o.dry_run && !o.json) {
+      PrintDryRun(file, *report.summary, p.DeleteUV, check);
+    }
+    if (report.outcome == Outcome::kDone && !o.dry_run && told) {
+      if (const std::string warning = MapWarningLine(file, check); !warning.empty()) {
+        report.Note(warning);
+      }
+    }
   } catch (const NothingInScope& e) {
-    Complain(e.what());
+    report.outcome = Outcome::kUnchanged;
+    report.Error(e.what());
   } catch (const MapLineError& e) {
-    ComplainAboutLine(file, e.line_index(), e.what());
-    Complain(Quoted(file) + ": nothing written");
+    report.LineMessage(e.line_index(), e.what());
+    report.outcome = Outcome::kFailed;
+    report.Error(Quoted(file) + ": nothing written");
   } catch (const FileError& e) {
-    Complain(FileErrorText(e, file));
+    report.outcome = Outcome::kFailed;
+    report.Error(FileErrorText(e, file));
   } catch (const std::bad_alloc&) {
-    Complain(Quoted(file) + ": not enough memory");
+    report.outcome = Outcome::kFailed;
+    report.Error(Quoted(file) + ": not enough memory");
   } catch (const std::exception& e) {
-    Complain(Quoted(file) + ": " + e.what());
+    report.outcome = Outcome::kFailed;
+    report.Error(Quoted(file) + ": " + e.what());
   }
-  return false;
+}
+
+// Refuses what the single options cannot: a bad -o, standard input without -o, output going
+// the same way as --json or --diff.
+void CheckCommandLine(const CLI::App& map, const MapCommandOptions& o) {
+  CheckMapOptions(map, o.mapping);
+  const bool to_file = map.count("--output") > 0;
+  if (to_file && o.output.empty()) {
+    throw CLI::ValidationError("--output", "expected a PATH ('-' for standard output), got ''");
+  }
+  if (to_file && o.files.size() != 1) {
+    throw CLI::ValidationError("--output", "takes exactly one FILE");
+  }
+  if (to_file && o.output != "-" && o.files.front() != "-" &&
+      (SameFile(o.output, o.files.front()) ||
+       std::filesystem::path(o.output).lexically_normal() ==
+           std::filesystem::path(o.files.front()).lexically_normal())) {
+    throw CLI::ValidationError("--output", Quoted(o.output) +
+                                               " is FILE itself; leave out -o to rewrite it in "
+                                               "place (a .bak keeps the original)");
+  }
+  if (std::count(o.files.begin(), o.files.end(), "-") > 0) {
+    if (o.files.size() != 1) {
+      throw CLI::ValidationError("FILE", "'-' (standard input) goes alone");
+    }
+    if (!to_file && !o.dry_run) {
+      throw CLI::ValidationError("FILE", "'-' (standard input) needs -o PATH or --dry-run");
+    }
+  }
+  if (o.output == "-" && (o.json || o.diff)) {
+    throw CLI::ValidationError("--output", "'-' cannot share standard output with " +
+                                               std::string(o.json ? "--json" : "--diff"));
+  }
+  if (o.json && o.diff) throw CLI::ValidationError("--json", "cannot go with --diff");
+}
+
+// The files of the run, each once; files that would share one backup name refused. Reports
+// what it leaves out.
+std::vector<std::string> FilesToMap(const MapCommandOptions& o, RunTally& tally, bool& failed) {
+  std::vector<std::pair<std::string, std::string>> repeats;
+  std::vector<std::string> files = DistinctFiles(o.files, repeats);
+  for (const auto& [again, first] : repeats) {
+    if (!o.quiet) Complain(Quoted(again) + " is the same file as " + Quoted(first) + "; taken once");
+  }
+  if (!o.InPlace() || o.Backup() == BackupRule::kNone) return files;
+  std::map<std::filesystem::path, std::vector<std::string>> by_backup;
+  for (const auto& file : files) {
+    const std::filesystem::path backup = std::filesystem::weakly_canonical(
+        BackupName(FileSystemOps::Real().ResolveLinks(file)));
+    by_backup[backup].push_back(file);
+  }
+  std::vector<std::string> kept;
+  for (const auto& file : files) {
+    const std::filesystem::path backup = std::filesystem::weakly_canonical(
+        BackupName(FileSystemOps::Real().ResolveLinks(file)));
+    const auto& sharing = by_backup[backup];
+    if (sharing.size() == 1) {
+      kept.push_back(file);
+      continue;
+    }
+    std::string others;
+    for (const auto& other : sharing) {
+      if (other != file) others += (others.empty() ? "" : ", ") + Quoted(other);
+    }
+    Complain("refused " + Quoted(file) + ": " + others + " in this run has the same backup " +
+             Quoted(BackupName(file)));
+    ++tally.refused;
+    failed = true;
+  }
+  return kept;
 }
 
 }  // namespace
@@ -176,59 +404,106 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
   CLI::App* map = app.add_subcommand(
       "map",
       "Rewrite the texture coordinates (u and v) of model scripts. Every vertex line gets a new "
-      "uv pair from a planar projection; every other line stays as it is. By default each FILE "
-      "is rewritten in place, its old content kept beside it with the extension .bak; every "
-      "line keeps its line end.");
+      "uv pair from a planar projection; every other line stays as it is, and keeps its line "
+      "end. Each FILE is rewritten in place; its old content is kept beside it as NAME.bak.");
   map->footer(
-      "Numbers are read with '.' as the decimal point whatever the locale: an optional sign, "
-      "digits, an optional '.' and digits, an optional exponent (e.g. -2.5, .5, 1e-3).\n"
-      "A vertex line whose numbers cannot be read is reported as FILE:LINE: and left as it is; "
-      "the file is still rewritten.\n"
-      "Several of --texture, --face-tag, --clump-tag, --proto and --section must all hold; the "
-      "ranges are then filled by the lines they take alone.\n"
-      "Exit status: 0 when every FILE was processed, 1 when any FILE failed or a scope or "
-      "section matched no line in it (that FILE is left as it is; the others are still "
-      "processed), 2 for a bad command line.\n"
+      "Only files named *.rwx (any case) without a NUL byte in their first 64 KiB are taken; "
+      "a file named twice (or through a link) is rewritten once.\n"
+      "Numbers take '.' as the decimal point: -2.5, .5, 1e-3. A vertex line whose numbers "
+      "cannot be read is reported as FILE:LINE: and left as it is.\n"
+      "Exit status: 0 when every FILE was rewritten and every line read; 1 when anything "
+      "needs attention (a refused or failed FILE, an unreadable line, a scope or section "
+      "that matched nothing; the other files are still done); 2 for a bad command line.\n"
       "After writing a FILE, one line on standard error tells when worked faces got zero-area "
       "or mirrored uv or the projection is flat (vantexer-cli check tells which); a FILE over " +
       std::to_string(kMapCheckLimit >> 20) +
       " MiB is streamed without that check, and the line says so.\n"
-      "Put -- before a FILE whose name begins with '-'.");
+      "Put -- before a FILE whose name begins with '-'.\n"
+      "\n"
+      "Examples:\n"
+      "  vantexer-cli map --method top *.rwx\n"
+      "  vantexer-cli map --dry-run --diff --texture bark tree.rwx\n"
+      "  vantexer-cli map --method axis --axis 1,1,0 --angle 45 -o new.rwx old.rwx");
 
   AddMapOptions(*map, options->mapping);
-  CLI::Option* output = map->add_option("-o,--output", options->output,
-                                        "Write the result to PATH instead of rewriting FILE ('-' "
-                                        "writes to standard output); no "
-                                        ".bak is made. Only with a single FILE")
-                            ->type_name("PATH");
-  CLI::Option* dry_run = map->add_flag(
-      "--dry-run", options->dry_run,
-      "Change nothing; report for each FILE how many vertex and point lines would be rewritten, "
-      "how many are unreadable, the bounds of the rotated vertices, and how many worked faces "
-      "would get zero-area or mirrored uv");
-  dry_run->excludes(output);
-  map->add_flag("--quiet", options->quiet,
-                "Tell nothing about the worked faces after writing (errors and unreadable lines "
-                "are still told)");
+  constexpr const char* kOutputGroup = "Output";
+  CLI::Option* output =
+      map->add_option("-o,--output", options->output,
+                      "Write to PATH ('-': standard output) instead of rewriting FILE; no .bak. "
+                      "One FILE only")
+          ->type_name("PATH")
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+          ->group(kOutputGroup);
+  map->add_option("--backup", options->backup,
+                  "replace: the old content becomes NAME.bak, overwriting an existing .bak "
+                  "(default); keep: an existing .bak is left alone, so it keeps the oldest "
+                  "original; none: no .bak")
+      ->check(CLI::IsMember({"replace", "keep", "none"}, CLI::ignore_case))
+      ->type_name("RULE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+      ->group(kOutputGroup);
+  map->add_flag("--dry-run", options->dry_run,
+                "Change nothing; report per FILE the lines that would be rewritten, the "
+                "unreadable ones, the bounds of the turned vertices, and how many worked faces "
+                "would get zero-area or mirrored uv")
+      ->excludes(output)
+      ->group(kOutputGroup);
+  map->add_flag("--diff", options->diff,
+                "Print a unified diff of the lines that change (with --dry-run: would change)")
+      ->group(kOutputGroup);
+  map->add_flag("--json", options->json,
+                "One JSON object per FILE per line on standard output: status, counts, bounds "
+                "and messages")
+      ->group(kOutputGroup);
   map->add_flag("--crlf", options->crlf,
-                "End every line with CR LF, the last one included, as the window writes; by "
-                "default each line keeps the break it had (LF, CR LF or CR, and a missing final "
-                "break stays missing)");
-  map->add_option("FILE", options->files, "Model scripts to rewrite")
+                "End every line with CR LF, as the window writes; by default each line keeps "
+                "its break (LF, CR LF or CR; a missing last break stays missing)")
+      ->group(kOutputGroup);
+  map->add_flag("--force", options->force,
+                "Take a FILE even if it does not look like a model script")
+      ->group(kOutputGroup);
+  map->add_flag("-q,--quiet", options->quiet,
+                "Print errors only: no summary, no notes, nothing about the worked faces (errors "
+                "and unreadable lines are still told)")
+      ->group(kOutputGroup);
+  map->add_option("FILE", options->files, "Model scripts ('-': standard input, with -o)")
       ->type_name("FILE")
       ->required();
 
   map->callback([options, &exit_status, map] {
     const MapCommandOptions& o = *options;
-    CheckMapOptions(*map, o.mapping);
-    if (!o.output.empty() && o.files.size() != 1) {
-      throw CLI::ValidationError("--output", "takes exactly one FILE");
-    }
+    CheckCommandLine(*map, o);
     const MapParameters params = ParametersOf(o.mapping);
-    exit_status = kExitOk;
-    for (const auto& file : o.files) {
-      if (!MapOneFile(file, o, params)) exit_status = kExitFailed;
+    RunTally tally;
+    bool failed = false;
+    const std::vector<std::string> files = FilesToMap(o, tally, failed);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (files.size() > 1 && !o.quiet) {
+        ShowProgress("[" + std::to_string(i + 1) + "/" + std::to_string(files.size()) + "] " +
+                     files[i]);
+      }
+      FileReport report(files[i], o.quiet);
+      MapOneFile(report, o, params);
+      ShowProgress("");
+      switch (report.outcome) {
+        case Outcome::kDone: ++tally.done; break;
+        case Outcome::kRefused: ++tally.refused; break;
+        case Outcome::kFailed: ++tally.failed; break;
+        case Outcome::kUnchanged: ++tally.unchanged; break;
+      }
+      if (report.summary && report.summary->unreadable_lines > 0) {
+        tally.unreadable_lines += report.summary->unreadable_lines;
+        ++tally.files_with_unreadable_lines;
+      }
+      if (o.json) {
+        WriteOut(report.Json(o.dry_run, o.output).dump() + "\n");
+        std::fflush(stdout);
+      }
     }
+    if (o.files.size() > 1 && !o.quiet) {
+      Complain(TallyText(tally, o.dry_run ? "would be rewritten" : "rewritten"));
+    }
+    exit_status = tally.AllWell() && !failed ? kExitOk : kExitFailed;
   });
 }
 

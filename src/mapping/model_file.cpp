@@ -137,6 +137,56 @@ void ReplaceModelScript(const std::string& path, const RewriteRules& rules,
   fs.SyncFolder(FolderOf(target));
 }
 
+void RestoreBackup(const std::string& path, FileSystemOps& fs) {
+  const std::string target = fs.ResolveLinks(path);
+  const std::string backup = BackupName(target);
+  bool regular = false;
+  errno = 0;
+  if (backup == target || !fs.Exists(backup, &regular) || !regular) {
+    throw FileError("Cannot open file " + backup, FileError::Step::kOpen, backup,
+                    backup == target ? "the model's own name is its backup name" : "no backup");
+  }
+  if (!fs.Exists(target)) {
+    errno = 0;
+    if (!fs.Rename(backup, target)) throw CreateError(target, errno);
+    fs.SyncFolder(FolderOf(target));
+    return;
+  }
+  errno = 0;
+  if (fs.Exchange(target, backup)) {
+    fs.SyncFolder(FolderOf(target));
+    return;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != 0) throw CreateError(backup, errno);
+  // No swap in one step here: the model goes to a free name beside it first.
+  FileFailure failure;
+  const std::optional<std::string> place = WriteTemporaryBeside(
+      fs, target, [](FileSystemOps&, int) { return true; }, nullptr, failure);
+  if (!place) throw CreateError(target, failure);
+  const std::string& parked = *place;
+  int error = 0;
+  errno = 0;
+  if (!fs.Rename(target, parked)) {
+    error = errno;
+    fs.Remove(parked);
+    throw CreateError(target, error);
+  }
+  errno = 0;
+  if (!fs.Rename(backup, target)) {
+    error = errno;
+    fs.Rename(parked, target);
+    throw CreateError(target, error);
+  }
+  errno = 0;
+  if (!fs.Rename(parked, backup)) {
+    error = errno;
+    // Back as it was: the backup to its name, the model to its own.
+    if (fs.Rename(target, backup)) fs.Rename(parked, target);
+    throw CreateError(backup, error);
+  }
+  fs.SyncFolder(FolderOf(target));
+}
+
 void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& in_lines,
                         LineList& out_lines, const MapParameters& params, const RewriteRules& rules,
                         const MapMessageSink& on_message, const LineSelector& select_lines,

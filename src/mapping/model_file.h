@@ -125,6 +125,14 @@ void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& 
                         const LineSelector& select_lines = {},
                         FileSystemOps& fs = FileSystemOps::Real());
 
+// Swaps the model script at `path` with its backup (BackupName), so that a second call undoes
+// the first; when the model itself is gone, the backup takes its name. A model behind a
+// symbolic link: the file the link leads to and the backup beside it, as a rewrite makes it.
+// The swap is one step where the file system allows it, otherwise three renames through a
+// temporary name that are undone when one fails: both contents stay, each under one of the two
+// names. Throws FileError (naming the backup) when there is no backup or the swap fails.
+void RestoreBackup(const std::string& path, FileSystemOps& fs = FileSystemOps::Real());
+
 // The disk half of RewriteModelScript, for a new content that is ready to be written: the
 // content that `write_content` gives replaces the model at `path` by the steps and with the
 // promises told there (`rules` choose the backup; the line ends are the writer's business). An

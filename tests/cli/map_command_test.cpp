@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -60,6 +61,7 @@ class MapCommand : public testing::Test {
     command += Quoted(VANTEXER_CLI_PATH);
     for (const auto& argument : arguments) command += " " + Quoted(argument);
     command += " >" + Quoted(Path(".out")) + " 2>" + Quoted(Path(".err"));
+    command += " <" + Quoted(stdin_.empty() ? "/dev/null" : stdin_);
     const int status = std::system(command.c_str());
     CliRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -79,6 +81,7 @@ class MapCommand : public testing::Test {
   }
 
   fs::path dir_;
+  std::string stdin_;  // what the program reads as standard input; empty: nothing
 };
 
 const char kModel[] =
@@ -100,7 +103,7 @@ std::string Joined(const LineList& lines, const LineEnds& ends) {
 TEST_F(MapCommand, RewritesInPlaceKeepingABackup) {
   WriteBytes(Path("model.rwx"), kModel);
   const CliRun run = Run({"map", "model.rwx"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);  // the unreadable line needs the user's attention
   EXPECT_EQ(run.err, "model.rwx:4: 'two' is not a valid floating point value\n");
   EXPECT_EQ(ReadBytes(Path("model.rwx")), kMapped);
   EXPECT_EQ(ReadBytes(Path("model.bak")), kModel);
@@ -133,11 +136,12 @@ TEST_F(MapCommand, KeepsTheLineEndsOfEachFile) {
     EXPECT_EQ(Run({"map", "m.rwx"}).status, 0);
     EXPECT_EQ(ReadBytes(Path("m.rwx")), c.kept);
     EXPECT_EQ(ReadBytes(Path("m.bak")), c.model);
-    EXPECT_EQ(Run({"map", "-o", "-", "m.bak"}).out, c.kept);
-    EXPECT_EQ(Run({"map", "-o", "out.rwx", "m.bak"}).status, 0);
+    // The backup is no model script by its name: --force takes it.
+    EXPECT_EQ(Run({"map", "--force", "-o", "-", "m.bak"}).out, c.kept);
+    EXPECT_EQ(Run({"map", "--force", "-o", "out.rwx", "m.bak"}).status, 0);
     EXPECT_EQ(ReadBytes(Path("out.rwx")), c.kept);
 
-    const CliRun crlf = Run({"map", "--crlf", "-o", "-", "m.bak"});
+    const CliRun crlf = Run({"map", "--crlf", "--force", "-o", "-", "m.bak"});
     EXPECT_TRUE(crlf.out.ends_with(kCrLf)) << crlf.out;
     EXPECT_EQ(crlf.out.find("\n"), crlf.out.find("\r\n") + 1) << crlf.out;
     EXPECT_EQ(Run({"map", "--crlf", "m.rwx"}).status, 0);
@@ -195,10 +199,10 @@ TEST_F(MapCommand, DeleteModeStopsAtABadNumberAndWritesNothing) {
 TEST_F(MapCommand, WritesToAnOutputInsteadOfInPlace) {
   WriteBytes(Path("model.rwx"), kModel);
   const CliRun to_stdout = Run({"map", "-o", "-", "model.rwx"});
-  EXPECT_EQ(to_stdout.status, 0);
+  EXPECT_EQ(to_stdout.status, 1);  // the unreadable line
   EXPECT_EQ(to_stdout.out, kMapped);
   const CliRun to_file = Run({"map", "--output", "out.rwx", "model.rwx"});
-  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(to_file.status, 1);
   EXPECT_EQ(ReadBytes(Path("out.rwx")), kMapped);
   EXPECT_EQ(ReadBytes(Path("model.rwx")), kModel);
   EXPECT_EQ(FileNames(), (std::set<std::string>{"model.rwx", "out.rwx"}));
@@ -209,7 +213,7 @@ TEST_F(MapCommand, DryRunReportsAndChangesNothing) {
   WriteBytes(Path("model.rwx"), kModel);
   WriteBytes(Path("plain.rwx"), "modelbegin\n#point 1 2 3\n");
   const CliRun run = Run({"map", "--dry-run", "--accept-point", "model.rwx", "plain.rwx"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);  // the unreadable line
   EXPECT_EQ(run.out,
             "model.rwx: would rewrite 2 vertex lines and 0 point lines; 1 unreadable; "
             "bounds x 0 to 2, y 0 to 4; 0 worked faces: 0 zero-area uv, 0 mirrored uv\n"
@@ -405,12 +409,284 @@ TEST_F(MapCommand, HelpExplainsEveryOption) {
         "--dry-run", "FILE", "Exit status"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
+  // It fits 80 columns, groups the options, and ends with three examples.
+  std::istringstream lines(run.out);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    all.push_back(line);
+  }
+  for (const char* group : {"Projection:", "Ranges:", "Which lines:", "Output:"}) {
+    EXPECT_NE(std::find(all.begin(), all.end(), group), all.end()) << group;
+  }
+  ASSERT_GE(all.size(), 4u);
+  EXPECT_EQ(all[all.size() - 4], "Examples:");
+  for (std::size_t i = all.size() - 3; i < all.size(); ++i) {
+    EXPECT_EQ(all[i].rfind("  vantexer-cli map ", 0), 0u) << all[i];
+  }
 }
 
 TEST_F(MapCommand, AFileNamedLikeAnOption) {
   WriteBytes(Path("-model.rwx"), kModel);
-  EXPECT_EQ(Run({"map", "--", "-model.rwx"}).status, 0);
+  EXPECT_EQ(Run({"map", "--", "-model.rwx"}).status, 1);  // the unreadable line
   EXPECT_EQ(ReadBytes(Path("-model.rwx")), kMapped);
+}
+
+const char kClean[] = "vertex 1 2 3\nvertex 4 5 6\n";
+const char kCleanMapped[] =
+    "vertex 1 2 3 uv 0.000000 1.000000\nvertex 4 5 6 uv 1.000000 0.000000\n";
+const char kCleanTop[] = "vertex 1 2 3 uv 0.000000 0.000000\nvertex 4 5 6 uv 1.000000 1.000000\n";
+
+// A file named again (another spelling, a symbolic or a hard link) is rewritten once: a second
+// rewrite would make the first result the backup, and the original would be lost.
+TEST_F(MapCommand, AFileNamedTwiceIsRewrittenOnce) {
+  WriteBytes(Path("a.rwx"), kClean);
+  fs::create_symlink("a.rwx", Path("link.rwx"));
+  fs::create_hard_link(Path("a.rwx"), Path("hard.rwx"));
+  const CliRun run = Run({"map", "a.rwx", "./a.rwx", "link.rwx", "hard.rwx"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes(Path("a.bak")), kClean);
+  EXPECT_EQ(ReadBytes(Path("a.rwx")), kCleanMapped);
+  EXPECT_EQ(run.err,
+            "vantexer-cli: './a.rwx' is the same file as 'a.rwx'; taken once\n"
+            "vantexer-cli: 'link.rwx' is the same file as 'a.rwx'; taken once\n"
+            "vantexer-cli: 'hard.rwx' is the same file as 'a.rwx'; taken once\n"
+            "vantexer-cli: 1 rewritten\n");
+  EXPECT_EQ(FileNames(), (std::set<std::string>{"a.rwx", "a.bak", "link.rwx", "hard.rwx"}));
+}
+
+// Two files whose backups would take one name are refused; the others are still done.
+TEST_F(MapCommand, FilesSharingABackupNameAreRefused) {
+  WriteBytes(Path("a.rwx"), kClean);
+  WriteBytes(Path("a.RWX"), kClean);
+  WriteBytes(Path("b.rwx"), kClean);
+  const CliRun run = Run({"map", "a.rwx", "a.RWX", "b.rwx"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("vantexer-cli: refused 'a.rwx': 'a.RWX' in this run has the same "
+                         "backup 'a.bak'\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadBytes(Path("a.rwx")), kClean);
+  EXPECT_EQ(ReadBytes(Path("a.RWX")), kClean);
+  EXPECT_EQ(ReadBytes(Path("b.rwx")), kCleanMapped);
+  // Without backups nothing is shared.
+  EXPECT_EQ(Run({"map", "--backup", "none", "a.rwx", "a.RWX"}).status, 0);
+  EXPECT_EQ(ReadBytes(Path("a.RWX")), kCleanMapped);
+}
+
+// Two runs in a row: what each backup rule leaves as the backup.
+TEST_F(MapCommand, BackupRules) {
+  const struct {
+    std::vector<std::string> rule;
+    std::optional<std::string> backup;  // after the second run
+  } kCases[] = {
+      {{}, kCleanMapped},                         // replace overwrites the first backup
+      {{"--backup", "replace"}, kCleanMapped},
+      {{"--backup", "KEEP"}, kClean},             // keep holds the oldest original
+      {{"--backup", "none"}, std::nullopt},       // none makes none
+      {{"--backup", "keep", "--backup", "none"}, std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.rule.empty() ? "default" : c.rule.back());
+    fs::remove(Path("m.bak"));
+    WriteBytes(Path("m.rwx"), kClean);
+    for (const char* method : {"front", "top"}) {
+      std::vector<std::string> arguments = {"map", "--method", method};
+      arguments.insert(arguments.end(), c.rule.begin(), c.rule.end());
+      arguments.push_back("m.rwx");
+      EXPECT_EQ(Run(arguments).status, 0);
+    }
+    EXPECT_EQ(ReadBytes(Path("m.rwx")), kCleanTop);
+    EXPECT_EQ(ReadBytes(Path("m.bak")), c.backup);
+  }
+  // none leaves an existing backup alone.
+  WriteBytes(Path("m.bak"), "older");
+  EXPECT_EQ(Run({"map", "--backup", "none", "m.rwx"}).status, 0);
+  EXPECT_EQ(ReadBytes(Path("m.bak")), "older");
+  // The help says it plainly, its lines joined again.
+  std::string help;
+  for (char c : Run({"map", "--help"}).out) {
+    if (c == '\n') c = ' ';
+    if (c != ' ' || help.empty() || help.back() != ' ') help += c;
+  }
+  EXPECT_NE(help.find("replace: the old content becomes NAME.bak, overwriting an existing .bak"),
+            std::string::npos)
+      << help;
+}
+
+// What is not a model script is refused and left as it is, unless --force.
+TEST_F(MapCommand, RefusesWhatIsNoModelScript) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  } kCases[] = {
+      {"picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "the name does not end in .rwx"},
+      {"model.bak", kClean, "the name does not end in .rwx"},
+      {"model", kClean, "the name does not end in .rwx"},
+      {"binary.rwx", std::string("vertex 1 2 3\n\0", 14), "a NUL byte in its first 64 KiB"},
+      {"late.rwx", std::string(70000, '\n') + std::string(1, '\0'), ""},
+      {"MODEL.RWX", kClean, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path(c.name), c.bytes);
+    const CliRun run = Run({"map", c.name});
+    if (*c.why == '\0') {
+      EXPECT_EQ(run.status, 0) << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantexer-cli: refused '" + std::string(c.name) +
+                           "': not a model script: " + c.why + " (--force takes it anyway)\n");
+    EXPECT_EQ(ReadBytes(Path(c.name)), c.bytes);
+    EXPECT_EQ(Run({"map", "--force", "--dry-run", c.name}).status, 0);
+  }
+  EXPECT_EQ(Run({"map", "--force", "model"}).status, 0);
+  EXPECT_EQ(ReadBytes(Path("model")), kCleanMapped);
+}
+
+// The output never replaces the input, and an empty one is no output.
+TEST_F(MapCommand, RefusesAnOutputThatIsTheInputOrEmpty) {
+  WriteBytes(Path("model.rwx"), kClean);
+  fs::create_symlink("model.rwx", Path("link.rwx"));
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } kCases[] = {
+      {{"map", "-o", "model.rwx", "model.rwx"}, "--output: 'model.rwx' is FILE itself"},
+      {{"map", "-o", "./model.rwx", "model.rwx"}, "--output: './model.rwx' is FILE itself"},
+      {{"map", "-o", "link.rwx", "model.rwx"}, "--output: 'link.rwx' is FILE itself"},
+      {{"map", "-o", "", "model.rwx"}, "--output: expected a PATH"},
+      {{"map", "--output=", "model.rwx"}, "--output: expected a value"},
+      {{"map", "-"}, "FILE: '-' (standard input) needs -o PATH or --dry-run"},
+      {{"map", "-o", "-", "--json", "model.rwx"},
+       "--output: '-' cannot share standard output with --json"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message);
+    const CliRun run = Run(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("vantexer-cli: " + std::string(c.message)), std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadBytes(Path("model.rwx")), kClean);
+  }
+  EXPECT_EQ(FileNames(), (std::set<std::string>{"model.rwx", "link.rwx"}));
+}
+
+TEST_F(MapCommand, RestoreSwapsWithTheBackup) {
+  WriteBytes(Path("a.rwx"), kClean);
+  WriteBytes(Path("b.rwx"), kClean);
+  ASSERT_EQ(Run({"map", "a.rwx", "b.rwx"}).status, 0);
+  EXPECT_EQ(Run({"restore", "a.rwx"}).status, 0);
+  EXPECT_EQ(ReadBytes(Path("a.rwx")), kClean);
+  EXPECT_EQ(ReadBytes(Path("a.bak")), kCleanMapped);
+  EXPECT_EQ(Run({"restore", "a.rwx"}).status, 0);  // undone
+  EXPECT_EQ(ReadBytes(Path("a.rwx")), kCleanMapped);
+  EXPECT_EQ(ReadBytes(Path("a.bak")), kClean);
+
+  WriteBytes(Path("c.rwx"), kClean);
+  const CliRun run = Run({"restore", "c.rwx", "b.rwx"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "vantexer-cli: cannot restore 'c.rwx': no backup 'c.bak'\n");
+  EXPECT_EQ(ReadBytes(Path("c.rwx")), kClean);
+  EXPECT_EQ(ReadBytes(Path("b.rwx")), kClean);
+}
+
+// Exit 0 only when all is well; a summary after several files; --quiet keeps errors only.
+TEST_F(MapCommand, StatusAndSummary) {
+  WriteBytes(Path("good.rwx"), kClean);
+  WriteBytes(Path("bad.rwx"), kModel);
+  WriteBytes(Path("notes.txt"), "hello");
+  const CliRun one = Run({"map", "bad.rwx"});
+  EXPECT_EQ(one.status, 1);  // an unreadable line needs attention
+  EXPECT_EQ(one.err, "bad.rwx:4: 'two' is not a valid floating point value\n");
+
+  WriteBytes(Path("bad.rwx"), kModel);
+  const CliRun run = Run({"map", "good.rwx", "bad.rwx", "notes.txt", "gone.rwx", "good.rwx"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "vantexer-cli: 'good.rwx' is the same file as 'good.rwx'; taken once\n"
+            "bad.rwx:4: 'two' is not a valid floating point value\n"
+            "vantexer-cli: refused 'notes.txt': not a model script: the name does not end in "
+            ".rwx (--force takes it anyway)\n"
+            "vantexer-cli: cannot open 'gone.rwx': No such file or directory\n"
+            "vantexer-cli: 2 rewritten, 1 refused, 1 failed, 1 unreadable line in 1 file\n");
+
+  const CliRun quiet = Run({"map", "--quiet", "good.rwx", "good.rwx", "gone.rwx"});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.err, "vantexer-cli: cannot open 'gone.rwx': No such file or directory\n");
+  const CliRun fine = Run({"map", "-q", "good.rwx", "bad.bak"});
+  EXPECT_EQ(fine.status, 1);  // bad.bak is no model script by name
+  WriteBytes(Path("other.rwx"), kClean);
+  const CliRun clean = Run({"map", "good.rwx", "other.rwx"});
+  EXPECT_EQ(clean.status, 0) << clean.err;
+  EXPECT_EQ(clean.err, "vantexer-cli: 2 rewritten\n");  // no progress: stderr is no terminal
+}
+
+TEST_F(MapCommand, JsonOnePerFile) {
+  WriteBytes(Path("a.rwx"), kModel);
+  WriteBytes(Path("b.txt"), kClean);
+  for (const bool dry : {true, false}) {
+    SCOPED_TRACE(dry ? "dry run" : "rewrite");
+    std::vector<std::string> arguments = {"map", "--json", "a.rwx", "b.txt"};
+    if (dry) arguments.push_back("--dry-run");
+    const CliRun run = Run(arguments);
+    EXPECT_EQ(run.status, 1);
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<nlohmann::json> objects;
+    while (std::getline(lines, line)) objects.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(objects.size(), 2u) << run.out;
+    const nlohmann::json& a = objects[0];
+    EXPECT_EQ(a["file"], "a.rwx");
+    EXPECT_EQ(a["status"], dry ? "would rewrite" : "rewritten");
+    EXPECT_EQ(a["vertex_lines"], 2);
+    EXPECT_EQ(a["point_lines"], 0);
+    EXPECT_EQ(a["unreadable_lines"], 1);
+    EXPECT_EQ(a["bounds"], nlohmann::json::parse(R"({"x":[0,2],"y":[0,4]})"));
+    EXPECT_EQ(a["messages"], nlohmann::json::parse(
+                                 R"([{"line":4,"text":"'two' is not a valid floating point value"}])"));
+    EXPECT_EQ(objects[1]["status"], "refused");
+    EXPECT_EQ(ReadBytes(Path("a.rwx")), dry ? kModel : kMapped);
+  }
+}
+
+TEST_F(MapCommand, DiffLikeGit) {
+  std::string model = "modelbegin\n";
+  for (int i = 0; i < 10; ++i) model += "# comment " + std::to_string(i) + "\n";
+  model += "vertex 0 0 0\n";
+  for (int i = 0; i < 10; ++i) model += "# more " + std::to_string(i) + "\n";
+  model += "vertex 1 1 0";
+  WriteBytes(Path("m.rwx"), model);
+  const CliRun run = Run({"map", "--dry-run", "--diff", "m.rwx"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "--- a/m.rwx\n+++ b/m.rwx\n"
+            "@@ -9,7 +9,7 @@\n # comment 7\n # comment 8\n # comment 9\n-vertex 0 0 0\n"
+            "+vertex 0 0 0 uv 0.000000 1.000000\n # more 0\n # more 1\n # more 2\n"
+            "@@ -20,4 +20,4 @@\n # more 7\n # more 8\n # more 9\n-vertex 1 1 0\n"
+            "\\ No newline at end of file\n+vertex 1 1 0 uv 1.000000 0.000000\n"
+            "\\ No newline at end of file\n"
+            "m.rwx: would rewrite 2 vertex lines and 0 point lines; 0 unreadable; bounds x 0 "
+            "to 1, y 0 to 1; 0 worked faces: 0 zero-area uv, 0 mirrored uv\n");
+  EXPECT_EQ(ReadBytes(Path("m.rwx")), model);
+  const CliRun rewrite = Run({"map", "--diff", "m.rwx"});
+  EXPECT_EQ(rewrite.out.substr(0, 200), run.out.substr(0, 200));
+  EXPECT_NE(ReadBytes(Path("m.rwx")), model);
+}
+
+TEST_F(MapCommand, ReadsStandardInput) {
+  WriteBytes(Path("in.rwx"), kModel);
+  stdin_ = Path("in.rwx");
+  const CliRun run = Run({"map", "-o", "-", "-"});
+  EXPECT_EQ(run.status, 1);  // the unreadable line
+  EXPECT_EQ(run.out, kMapped);
+  EXPECT_EQ(run.err, "-:4: 'two' is not a valid floating point value\n");
+  EXPECT_EQ(Run({"map", "-o", "out.rwx", "-"}).status, 1);
+  EXPECT_EQ(ReadBytes(Path("out.rwx")), kMapped);
+  WriteBytes(Path("in.rwx"), std::string("a\0b", 3));
+  EXPECT_EQ(Run({"map", "-o", "-", "-"}).status, 1);
 }
 
 // Every real model script through each method: line count, untouched other lines, the line
@@ -453,9 +729,14 @@ TEST_F(MapCommand, SharedCorpus) {
     // Only the ash tree has a bark section; the other files are left as they are, and say so.
     ASSERT_EQ(run.status, variant.only_bark ? 1 : 0) << run.err;
     if (!variant.only_bark) {
-      // Nothing is told but what the new uv do to the faces.
+      // Nothing is told but what the new uv do to the faces, and the summary last.
       std::istringstream told(run.err);
-      for (std::string line; std::getline(told, line);) {
+      std::vector<std::string> lines;
+      for (std::string line; std::getline(told, line);) lines.push_back(line);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.back(), "vantexer-cli: " + std::to_string(names.size()) + " rewritten");
+      lines.pop_back();
+      for (const auto& line : lines) {
         EXPECT_TRUE(line.ends_with("; see `vantexer-cli check`")) << line;
       }
     }

@@ -339,6 +339,105 @@ TEST_F(ModelFile, RewriteInAReadOnlyFolderChangesNothing) {
   EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx"}));
 }
 
+TEST_F(ModelFile, RestoreSwapsTheModelWithItsBackup) {
+  WriteBytes(Path("model.rwx"), "new");
+  WriteBytes(Path("model.bak"), "old");
+  RestoreBackup(Path("model.rwx"));
+  EXPECT_EQ(ReadBytes(Path("model.rwx")), "old");
+  EXPECT_EQ(ReadBytes(Path("model.bak")), "new");
+  RestoreBackup(Path("model.rwx"));  // a second restore undoes the first
+  EXPECT_EQ(ReadBytes(Path("model.rwx")), "new");
+  EXPECT_EQ(ReadBytes(Path("model.bak")), "old");
+
+  // Through a link: the file it leads to and the backup beside that one.
+  fs::create_directory(Path("real"));
+  WriteBytes(Path("real/tree.rwx"), "new");
+  WriteBytes(Path("real/tree.bak"), "old");
+  fs::create_symlink("real/tree.rwx", Path("tree.rwx"));
+  RestoreBackup(Path("tree.rwx"));
+  EXPECT_TRUE(fs::is_symlink(Path("tree.rwx")));
+  EXPECT_EQ(ReadBytes(Path("real/tree.rwx")), "old");
+  EXPECT_EQ(ReadBytes(Path("real/tree.bak")), "new");
+
+  // A model that is gone comes back from its backup.
+  fs::remove(Path("model.rwx"));
+  RestoreBackup(Path("model.rwx"));
+  EXPECT_EQ(ReadBytes(Path("model.rwx")), "old");
+  EXPECT_FALSE(fs::exists(Path("model.bak")));
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx", "real", "tree.rwx"}));
+}
+
+TEST_F(ModelFile, RestoreRefusesWithoutABackup) {
+  WriteBytes(Path("model.rwx"), "new");
+  WriteBytes(Path("scene.bak"), "only");
+  fs::create_directory(Path("folder.bak"));
+  WriteBytes(Path("folder.rwx"), "new");
+  const struct {
+    const char* name;
+    const char* backup;
+    const char* reason;
+  } kCases[] = {
+      {"model.rwx", "model.bak", "no backup"},
+      {"folder.rwx", "folder.bak", "no backup"},
+      {"scene.bak", "scene.bak", "the model's own name is its backup name"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    try {
+      RestoreBackup(Path(c.name));
+      FAIL() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.path(), Path(c.backup));
+      EXPECT_EQ(e.reason(), c.reason);
+    }
+  }
+  EXPECT_EQ(ReadBytes(Path("model.rwx")), "new");
+  EXPECT_EQ(ReadBytes(Path("scene.bak")), "only");
+  EXPECT_EQ(FileNames(dir_),
+            (std::set<std::string>{"model.rwx", "scene.bak", "folder.bak", "folder.rwx"}));
+}
+
+// A file system without a one-step swap: three renames, each of which may fail.
+class NoExchangeOps : public FileSystemOps {
+ public:
+  int fail_rename = 0;  // which rename fails (1..3); 0: none
+  bool Exchange(const std::string&, const std::string&) override {
+    errno = EINVAL;
+    return false;
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    if (++renames_ == fail_rename) {
+      errno = EACCES;
+      return false;
+    }
+    return FileSystemOps::Rename(from, to);
+  }
+
+ private:
+  int renames_ = 0;
+};
+
+TEST_F(ModelFile, RestoreWithoutAOneStepSwapLosesNothing) {
+  for (int fail = 0; fail <= 3; ++fail) {
+    SCOPED_TRACE("rename " + std::to_string(fail) + " fails");
+    WriteBytes(Path("model.rwx"), "new");
+    WriteBytes(Path("model.bak"), "old");
+    NoExchangeOps ops;
+    ops.fail_rename = fail;
+    bool restored = true;
+    try {
+      RestoreBackup(Path("model.rwx"), ops);
+    } catch (const FileError& e) {
+      restored = false;
+      EXPECT_EQ(e.reason(), "Permission denied");
+    }
+    EXPECT_EQ(restored, fail == 0);
+    EXPECT_EQ(ReadBytes(Path("model.rwx")), restored ? "old" : "new");
+    EXPECT_EQ(ReadBytes(Path("model.bak")), restored ? "new" : "old");
+    EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx", "model.bak"}));
+  }
+}
+
 // The real disk with one step made to fail, and a look at the folder before every step that
 // changes it.
 class FaultyOps : public FileSystemOps {
