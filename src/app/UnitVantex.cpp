@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -30,6 +31,7 @@
 
 #include "app/web_links.h"
 #include "base/mapping_method.h"
+#include "mapping/model_file.h"
 #include "mapping/number_text.h"
 #include "preview/preview_widget.h"
 #include "settings/report_text.h"
@@ -336,6 +338,8 @@ void TFormVantex::CreateMenus() {
   LoadRWX1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   N1 = File1->addSeparator();
   ClearFilename1 = File1->addAction(QStringLiteral("Clear Filename"));
+  RestoreBackup1 = File1->addAction(QStringLiteral("Restore Backup"));
+  RestoreBackup1->setEnabled(false);
   N2 = File1->addSeparator();
   Exit1 = File1->addAction(QStringLiteral("E&xit"));
 
@@ -369,6 +373,7 @@ void TFormVantex::CreateMenus() {
                {mnuModelPreview, "mnuModelPreview"},
                {N1, "N1"},
                {ClearFilename1, "ClearFilename1"},
+               {RestoreBackup1, "RestoreBackup1"},
                {N2, "N2"},
                {Exit1, "Exit1"},
                {mnuShowCubeAxes, "mnuShowCubeAxes"},
@@ -419,6 +424,10 @@ void TFormVantex::ConnectHandlers() {
   ConnectPreviewUpdates();
   connect(ClearFilename1, &QAction::triggered, this,
           [this] { Dispatch("ClearFilename1Click", [this] { ClearFilename1Click(); }); });
+  connect(RestoreBackup1, &QAction::triggered, this,
+          [this] { Dispatch("RestoreBackup1Click", [this] { RestoreBackup1Click(); }); });
+  // Whether the backup is there is looked at each time the menu opens.
+  connect(File1, &QMenu::aboutToShow, this, [this] { UpdateRestoreBackup1(); });
   connect(Exit1, &QAction::triggered, this,
           [this] { Dispatch("Exit1Click", [this] { Exit1Click(); }); });
   connect(mnuShowCubeAxes, &QAction::triggered, this,
@@ -539,6 +548,42 @@ void TFormVantex::ClearFilename1Click() {
   SelectedFileName.clear();
   gbRWXFile->setTitle(QString());
   spbProceed->hide();
+  ModelPreviewFollowSelection();
+}
+
+namespace {
+
+// The backup of the model at `path` as a rewrite makes it: beside the file a link leads to.
+QString BackupOf(const QString& path) {
+  const QString target = QFileInfo(path).canonicalFilePath();
+  return QFile::decodeName(
+      BackupName(QFile::encodeName(target.isEmpty() ? path : target).toStdString()).c_str());
+}
+
+}  // namespace
+
+void TFormVantex::UpdateRestoreBackup1() {
+  RestoreBackup1->setEnabled(!SelectedFileName.isEmpty() &&
+                             QFileInfo(BackupOf(SelectedFileName)).isFile());
+}
+
+void TFormVantex::RestoreBackup1Click() {
+  UpdateRestoreBackup1();
+  if (!RestoreBackup1->isEnabled()) return;
+  const QString backup = BackupOf(SelectedFileName);
+  const QString question = QStringLiteral("Swap the model\r") + SelectedFileName +
+                           QStringLiteral("\rwith its backup\r") + backup +
+                           QStringLiteral("?\rDoing it again swaps them back.");
+  if (!Services().Confirm(this, question)) return;
+  try {
+    RestoreBackup(QFile::encodeName(SelectedFileName).toStdString());
+  } catch (const FileError& e) {
+    QString text = QString::fromStdString(e.what());
+    if (!e.reason().empty()) text += QStringLiteral(" (") + QString::fromStdString(e.reason()) + ')';
+    Services().ShowMessage(this, text);
+  }
+  UpdateRestoreBackup1();
+  // The preview shows the file as it now is.
   ModelPreviewFollowSelection();
 }
 

@@ -154,6 +154,7 @@ class TFormVantex : public QMainWindow {
   QAction* LoadRWX1 = nullptr;
   QAction* N1 = nullptr;
   QAction* ClearFilename1 = nullptr;
+  QAction* RestoreBackup1 = nullptr;
   QAction* N2 = nullptr;
   QAction* Exit1 = nullptr;
   QMenu* mnuCalculator = nullptr;
@@ -177,6 +178,10 @@ class TFormVantex : public QMainWindow {
   // File menu.
   void LoadRWX1Click();
   void ClearFilename1Click();
+  // File > "Restore Backup": swaps the selected model with its backup after the user confirms;
+  // enabled while the selected model has a backup.
+  void RestoreBackup1Click();
+  void UpdateRestoreBackup1();
   // Selects a model script as "Select RWX" does once the dialog has named it.
   void SelectModelFile(const QString& file_name);
   void Exit1Click();

@@ -33,6 +33,15 @@ class QtFormServices final : public TFormVantexServices {
     return box.clickedButton() == ignore;
   }
 
+  bool Confirm(QWidget* parent, const QString& text) override {
+    QMessageBox box(QMessageBox::Question, title_, ShownText(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  }
+
   void ShowError(QWidget* parent, const QString& text) override {
     Show(parent, QMessageBox::Critical, text);
   }

@@ -27,6 +27,10 @@ class TFormVantexServices {
     return false;
   }
 
+  // A question with "Yes" and "No" (the default, and what Escape gives): true iff the user
+  // chose "Yes". `text` as ShowMessage shows it.
+  virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+
   // The error report; `text` is shown as given (ErrorReportText already applied).
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
 

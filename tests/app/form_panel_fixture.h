@@ -38,6 +38,10 @@ namespace vantexer::testing_panel {
 class RecordingServices : public TFormVantexServices {
  public:
   void ShowMessage(QWidget*, const QString& text) override { messages.push_back(text); }
+  bool Confirm(QWidget*, const QString& text) override {
+    messages.push_back(text);
+    return false;
+  }
   void ShowError(QWidget*, const QString& text) override { errors.push_back(text); }
   QString OpenFileName(QWidget*, const QString&) override { return {}; }
   void OpenUrl(const QString& address) override { urls.push_back(address); }

@@ -7,9 +7,11 @@
 #include <vector>
 #include <string>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -252,6 +254,47 @@ TEST_F(ProceedTest, ReadOnlyFolderLosesNothing) {
   EXPECT_EQ(ReadTextFile(ModelPath()), kSquare);
   EXPECT_FALSE(std::filesystem::exists(BackupPath()));
   EXPECT_EQ(FilesIn(Folder()), 2);  // the model and the settings file, no leftovers
+}
+
+TEST_F(ProceedTest, RestoreBackupSwapsAfterAskingAndSwapsBackWhenDoneAgain) {
+  TFormVantex& form = FormWithModel();
+  // No backup yet: the command is off, and a click does nothing.
+  emit form.File1->aboutToShow();
+  EXPECT_FALSE(form.RestoreBackup1->isEnabled());
+  form.RestoreBackup1Click();
+  EXPECT_EQ(services_->questions, 0);
+
+  Proceed();
+  ASSERT_EQ(ReadTextFile(ModelPath()), kSquareMapped);
+  emit form.File1->aboutToShow();
+  EXPECT_TRUE(form.RestoreBackup1->isEnabled());
+
+  // "No" leaves both files; the question names both.
+  services_->messages.clear();
+  form.RestoreBackup1->trigger();
+  ASSERT_EQ(services_->questions, 1);
+  EXPECT_EQ(services_->messages,
+            std::vector<std::string>({"Swap the model\r" + ModelPath().string() +
+                                      "\rwith its backup\r" + BackupPath().string() +
+                                      "?\rDoing it again swaps them back."}));
+  EXPECT_EQ(ReadTextFile(ModelPath()), kSquareMapped);
+  EXPECT_EQ(ReadTextFile(BackupPath()), kSquare);
+
+  // "Yes" swaps them, and doing it again swaps them back.
+  services_->confirm_answers = {true, true};
+  form.RestoreBackup1->trigger();
+  EXPECT_EQ(ReadTextFile(ModelPath()), kSquare);
+  EXPECT_EQ(ReadTextFile(BackupPath()), kSquareMapped);
+  form.RestoreBackup1->trigger();
+  EXPECT_EQ(ReadTextFile(ModelPath()), kSquareMapped);
+  EXPECT_EQ(ReadTextFile(BackupPath()), kSquare);
+  EXPECT_EQ(services_->questions, 3);
+  EXPECT_TRUE(services_->errors.empty());
+
+  // The backup gone: the command turns off.
+  std::filesystem::remove(BackupPath());
+  emit form.File1->aboutToShow();
+  EXPECT_FALSE(form.RestoreBackup1->isEnabled());
 }
 
 }  // namespace

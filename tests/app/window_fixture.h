@@ -41,6 +41,15 @@ class RecordingServices : public TFormVantexServices {
     ignore_answers.pop_front();
     return answer;
   }
+  // Recorded with the plain messages; answered from `confirm_answers` ("No" when it is empty).
+  bool Confirm(QWidget* parent, const QString& text) override {
+    ShowMessage(parent, text);
+    ++questions;
+    if (confirm_answers.empty()) return false;
+    const bool answer = confirm_answers.front();
+    confirm_answers.pop_front();
+    return answer;
+  }
   void ShowError(QWidget*, const QString& text) override { errors.push_back(text.toStdString()); }
   QString OpenFileName(QWidget*, const QString& initial_dir) override {
     dialog_folders.push_back(initial_dir.toStdString());
@@ -58,6 +67,8 @@ class RecordingServices : public TFormVantexServices {
   std::deque<QString> answers;
   int line_boxes = 0;
   std::deque<bool> ignore_answers;  // true: "Ignore the rest"
+  int questions = 0;
+  std::deque<bool> confirm_answers;  // true: "Yes"
 };
 
 // A window whose program file and settings file lie in a fresh folder.

@@ -201,7 +201,9 @@ TEST_F(WindowTest, CaptionsHintsAndMenusAreTheWindowsOwn) {
     return listed;
   };
   EXPECT_EQ(Str(form.File1->title()), "File");
-  EXPECT_EQ(items(form.File1), "Select R&WX Ctrl+W|-|Clear Filename |-|E&xit |");
+  // The design's items, and "Restore Backup" added beside "Clear Filename".
+  EXPECT_EQ(items(form.File1),
+            "Select R&WX Ctrl+W|-|Clear Filename |Restore Backup |-|E&xit |");
   EXPECT_EQ(Str(form.mnuCalculator->title()), "&Calculator");
   EXPECT_EQ(items(form.mnuCalculator),
             "Show &Object Axes Ctrl+O|Show &Scene Axes Ctrl+S|Show &Perspective Ctrl+P|-|"
