@@ -279,7 +279,8 @@ class Reader {
   void CloseTop(std::uint32_t index);
   void PopMaterialsTo(std::size_t depth);
   std::uint32_t CurrentMaterial();
-  std::uint32_t CurrentFrame();
+  // The frame of the vertices from line `index` on (warned there when it goes out of range).
+  std::uint32_t CurrentFrame(std::uint32_t index);
   void Finish();
 
   const LineList& lines_;
@@ -317,9 +318,16 @@ std::uint32_t Reader::CurrentMaterial() {
   return material_index_;
 }
 
-std::uint32_t Reader::CurrentFrame() {
+std::uint32_t Reader::CurrentFrame(std::uint32_t index) {
   if (frame_ == kNoIndex) {
-    const Matrix4 frame = model_.scopes[open_.back().scope].placement * transform_;
+    const Matrix4& placement = model_.scopes[open_.back().scope].placement;
+    Matrix4 frame = placement * transform_;
+    // The clump's placement and the transform are each in range, but their product may not be.
+    if (!IsFinite(frame)) {
+      Warn(index, "the transform goes out of range with the clump's placement; the clump's "
+                  "placement alone is used");
+      frame = placement;
+    }
     if (model_.frames.empty() || !(model_.frames.back() == frame)) model_.frames.push_back(frame);
     frame_ = static_cast<std::uint32_t>(model_.frames.size() - 1);
   }
@@ -331,7 +339,7 @@ void Reader::AddVertex(std::uint32_t index, const Vec3& local, bool readable, bo
   v.local = local;
   v.line = index;
   v.scope = open_.back().scope;
-  v.frame = CurrentFrame();
+  v.frame = CurrentFrame(index);
   v.readable = readable;
   v.rewrite_line = rewrite_line;
   if (readable) {

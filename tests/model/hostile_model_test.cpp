@@ -135,5 +135,21 @@ TEST(HostileModel, HugeNumbersStayFiniteOrAreFlagged) {
   EXPECT_FALSE(s.world_bounds);  // the only face uses the vertex out of range
 }
 
+TEST(HostileModel, PlacementTimesTransformOutOfRangeKeepsFramesFinite) {
+  // Each of the clump's placement and the transform in force is in range; their product is not.
+  const Model m = Read(
+      "clumpbegin\nscale 1e200 1 1\nclumpbegin\nscale 1e200 1 1\nvertex 1 0 0\nvertex 0 1 0\n"
+      "clumpend\nclumpend\n");
+  ASSERT_EQ(m.vertices.size(), 2u);
+  for (const Matrix4& frame : m.frames) {
+    for (const auto& row : frame.m) {
+      for (const double d : row) EXPECT_TRUE(std::isfinite(d));
+    }
+  }
+  EXPECT_TRUE(m.vertices[1].placed);
+  ASSERT_FALSE(m.warnings.empty());
+  EXPECT_EQ(m.warnings.back().line, 4u);
+}
+
 }  // namespace
 }  // namespace vantexer
