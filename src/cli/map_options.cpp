@@ -173,10 +173,7 @@ MapParameters ParametersOf(const MapOptions& o) {
                              ReadNumber(o.angle)};
     rotation = MethodAxisAngle(MethodIndex(Trim(o.method)), typed);
   }
-  p.AxisX = rotation.AxisX;
-  p.AxisY = rotation.AxisY;
-  p.AxisZ = rotation.AxisZ;
-  p.AngleDeg = rotation.AngleDeg;
+  p.SetRotation(rotation);
   return p;
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/mapping_method.h"
+
 namespace vantexer {
 
 // The part of a model a scoped run works on. Every field that is set must hold for a vertex
@@ -36,6 +38,13 @@ struct MapParameters {
   bool DeleteUV = false, AcceptPoint = false;
   std::string SectionName;
   MapScope scope;
+
+  void SetRotation(const AxisAngleDeg& r) {
+    AxisX = r.AxisX;
+    AxisY = r.AxisY;
+    AxisZ = r.AxisZ;
+    AngleDeg = r.AngleDeg;
+  }
 };
 
 // The lines a scoped run may work: one entry per line of the input, non-zero for a line that may

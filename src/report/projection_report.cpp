@@ -355,11 +355,7 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
 void ProjectWithFixedMethod(const MapParameters& params, int method,
                             std::span<const Point3> positions, std::span<UV> out) {
   MapParameters fixed = params;
-  const AxisAngleDeg& rotation = MethodRow(method).rotation;
-  fixed.AxisX = rotation.AxisX;
-  fixed.AxisY = rotation.AxisY;
-  fixed.AxisZ = rotation.AxisZ;
-  fixed.AngleDeg = rotation.AngleDeg;
+  fixed.SetRotation(MethodRow(method).rotation);
   ProjectPositions(fixed, positions, out);
   KeepAsWritten(out);
 }

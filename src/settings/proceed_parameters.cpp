@@ -18,10 +18,7 @@ MapParameters CollectProceedParameters(const ProceedControls& c) {
   p.AcceptPoint = c.AcceptPoint;
   if (c.DeleteUV) {
     p.MinU = p.MaxU = p.MinV = p.MaxV = 0;
-    p.AxisX = kNoMethodAxisAngle.AxisX;
-    p.AxisY = kNoMethodAxisAngle.AxisY;
-    p.AxisZ = kNoMethodAxisAngle.AxisZ;
-    p.AngleDeg = kNoMethodAxisAngle.AngleDeg;
+    p.SetRotation(kNoMethodAxisAngle);
     p.InvertU = p.InvertV = false;
     return p;
   }
@@ -40,11 +37,7 @@ MapParameters CollectProceedParameters(const ProceedControls& c) {
     typed.AxisZ = BoxNumber(c.AaZ);
     typed.AngleDeg = BoxNumber(c.AaA);
   }
-  const AxisAngleDeg rotation = MethodAxisAngle(c.Method, typed);
-  p.AxisX = rotation.AxisX;
-  p.AxisY = rotation.AxisY;
-  p.AxisZ = rotation.AxisZ;
-  p.AngleDeg = rotation.AngleDeg;
+  p.SetRotation(MethodAxisAngle(c.Method, typed));
   return p;
 }
 
