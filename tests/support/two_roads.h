@@ -124,9 +124,11 @@ inline std::string Difference(const RoadResult& want, const RoadResult& got) {
   if (got.threw != want.threw || got.error_line != want.error_line || got.error != want.error) {
     return "delete-mode error";
   }
-  // After the delete-mode error the line lists stop part way; their counts are not used.
-  if (!want.threw && (got.summary.vertex_lines != want.summary.vertex_lines ||
-                      got.summary.point_lines != want.summary.point_lines)) {
+  // After the delete-mode error no summary is used: the line lists stop part way, and the
+  // stream returns none. The unreadable lines before it are in the messages, compared above.
+  if (want.threw) return {};
+  if (got.summary.vertex_lines != want.summary.vertex_lines ||
+      got.summary.point_lines != want.summary.point_lines) {
     return "counts of rewritten lines";
   }
   if (got.summary.unreadable_lines != want.summary.unreadable_lines) return "unreadable count";
