@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "mapping/number_text.h"
+#include "mapping/number_text_internal.h"
 
 namespace {
 
@@ -149,6 +150,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (threw != !parsed) Fail("ParseNumber disagrees with TryParseNumber", text);
   }
   if (parsed) CheckFormat(*parsed, text);
+
+  // The fast reading of a number inside a line reads what the parser reads of the same text, up
+  // to where it says the number ends; that end cannot be read further.
+  double fast = 0;
+  if (const char* end = vantexer::internal::ReadNumberFast(text.data(), text.data() + size, fast)) {
+    const std::string_view read(text.data(), static_cast<std::size_t>(end - text.data()));
+    const std::optional<double> whole = vantexer::TryParseNumber(read);
+    if (!whole || std::memcmp(&*whole, &fast, sizeof fast) != 0) {
+      Fail("the fast reading differs from the parser's", text);
+    }
+    if (read.size() < size && vantexer::TryParseNumber(text.substr(0, read.size() + 1))) {
+      Fail("the fast reading stopped inside a number", text);
+    }
+  }
 
   // Any bit pattern as a value to write.
   if (size >= 8) {

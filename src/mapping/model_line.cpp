@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "mapping/line_text.h"
 #include "mapping/number_text.h"
@@ -104,6 +105,25 @@ bool FirstWordsRaw(std::string_view text, std::string_view (&words)[3], std::siz
     word = text.substr(start, i - start);
   }
   end = i;
+  return true;
+}
+
+// Reads the three numbers of raw text in one sweep, as FirstWordsRaw and ReadFields would, when
+// each word is a number that the exact fast route reads, followed by a space, a tab or the end.
+// False sends the caller the general way, which decides everything else.
+bool ReadNumbersRaw(std::string_view text, Point3& position, std::size_t& end) {
+  const char* p = text.data();
+  const char* const stop = p + text.size();
+  for (double* value : {&position.x, &position.y, &position.z}) {
+    while (p != stop && (*p == ' ' || *p == '\t')) ++p;
+    const char* const number_end = ReadNumberFast(p, stop, *value);
+    if (number_end == nullptr ||
+        (number_end != stop && *number_end != ' ' && *number_end != '\t')) {
+      return false;
+    }
+    p = number_end;
+  }
+  end = static_cast<std::size_t>(p - text.data());
   return true;
 }
 
@@ -265,6 +285,17 @@ LineReading ReadWorkLine(std::string_view line, std::string& scratch, const Work
   if (!rules.read_numbers) {
     reading.readable = true;
     return reading;
+  }
+  // The usual line: three plain numbers straight after the keyword.
+  if (!head.cleaned) {
+    std::size_t end = 0;
+    if (ReadNumbersRaw(head.rest, reading.position, end)) {
+      reading.readable = true;
+      if (vertex) {
+        reading.coordinates_end = static_cast<std::size_t>(head.rest.data() - line.data()) + end;
+      }
+      return reading;
+    }
   }
   // The fields come from the whole rest, comment included: a "#" glued to the third number
   // makes that field unreadable.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -79,17 +80,29 @@ std::optional<double> ReadLongNumber(bool negative, const char* mantissa_begin,
 
 }  // namespace
 
-std::optional<double> TryParseNumber(std::string_view text) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
+namespace {
 
+// What a scan of the number grammar found at the start of a text.
+struct NumberScan {
   bool negative = false;
+  bool is_number = false;  // at least one digit or the point after the sign
+  const char* mantissa_begin = nullptr;
+  const char* mantissa_end = nullptr;
+  std::uint64_t mantissa = 0;  // the digits while they fit (19 of them always do)
+  std::ptrdiff_t digits = 0;
+  std::ptrdiff_t fraction_digits = 0;
+  std::int64_t exponent = 0;  // clamped
+  bool exponent_digits = false;
+  const char* stop = nullptr;  // the first byte that cannot continue the number
+};
+
+NumberScan ScanNumber(const char* p, const char* const end) {
+  NumberScan scan;
   if (p != end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
+    scan.negative = *p == '-';
     ++p;
   }
-  const char* const mantissa_begin = p;
-
+  scan.mantissa_begin = p;
   // Digits are gathered into a 64-bit integer while they fit (19 of them always do).
   std::uint64_t mantissa = 0;
   unsigned digit = 0;
@@ -98,8 +111,7 @@ std::optional<double> TryParseNumber(std::string_view text) {
     mantissa = mantissa * 10 + digit;
     ++p;
   }
-  std::ptrdiff_t digits = p - int_begin;
-  std::ptrdiff_t fraction_digits = 0;
+  scan.digits = p - int_begin;
   bool point = false;
   if (p != end && *p == '.') {
     point = true;
@@ -108,49 +120,74 @@ std::optional<double> TryParseNumber(std::string_view text) {
       mantissa = mantissa * 10 + digit;
       ++p;
     }
-    fraction_digits = p - fraction_begin;
-    digits += fraction_digits;
+    scan.fraction_digits = p - fraction_begin;
+    scan.digits += scan.fraction_digits;
   }
+  scan.mantissa = mantissa;
+  scan.mantissa_end = p;
   // After the sign at least one digit or the point: "", "+", "e5" are no numbers.
-  if (digits == 0 && !point) return std::nullopt;
-  const char* const mantissa_end = p;
-
-  std::int64_t exponent = 0;
-  bool exponent_digits = false;
-  if (p != end && (*p == 'e' || *p == 'E')) {
+  scan.is_number = scan.digits != 0 || point;
+  if (scan.is_number && p != end && (*p == 'e' || *p == 'E')) {
     ++p;
     bool exponent_negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
       exponent_negative = *p == '-';
       ++p;
     }
+    std::int64_t exponent = 0;
     while (p != end && IsDigit(*p)) {
-      exponent_digits = true;
+      scan.exponent_digits = true;
       if (exponent < kExponentClamp) exponent = exponent * 10 + (*p - '0');
       ++p;
     }
-    if (exponent_negative) exponent = -exponent;
+    scan.exponent = exponent_negative ? -exponent : exponent;
   }
-  if (p != end) return std::nullopt;
-
-  if (digits <= 19) {
-    if (mantissa == 0) return negative ? -0.0 : 0.0;  // a lone "." reads as 0
-    const std::int64_t scale = exponent - fraction_digits;
-    if (mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
-      // Both operands are exact, so one multiplication or division rounds correctly.
-      auto value = static_cast<double>(mantissa);
-      if (scale >= 0) {
-        value *= kExactPowersOfTen[static_cast<std::size_t>(scale)];
-      } else {
-        value /= kExactPowersOfTen[static_cast<std::size_t>(-scale)];
-      }
-      return negative ? -value : value;
-    }
-  }
-  // An exponent mark without digits adds nothing: it is left out of the conversion.
-  return ReadLongNumber(negative, mantissa_begin, mantissa_end, exponent,
-                        exponent_digits ? end : mantissa_end);
+  scan.stop = p;
+  return scan;
 }
+
+// The value of a scanned number when the exact fast route applies: up to 19 digits whose integer
+// is exact as a double, scaled by a power of ten that is exact too, so that one multiplication
+// or division rounds correctly.
+bool FastValue(const NumberScan& scan, double& value) {
+  if (scan.digits > 19) return false;
+  if (scan.mantissa == 0) {  // a lone "." reads as 0
+    value = scan.negative ? -0.0 : 0.0;
+    return true;
+  }
+  const std::int64_t scale = scan.exponent - scan.fraction_digits;
+  if (scan.mantissa > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+  value = static_cast<double>(scan.mantissa);
+  if (scale >= 0) {
+    value *= kExactPowersOfTen[static_cast<std::size_t>(scale)];
+  } else {
+    value /= kExactPowersOfTen[static_cast<std::size_t>(-scale)];
+  }
+  if (scan.negative) value = -value;
+  return true;
+}
+
+}  // namespace
+
+std::optional<double> TryParseNumber(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  const NumberScan scan = ScanNumber(text.data(), end);
+  if (!scan.is_number || scan.stop != end) return std::nullopt;
+  if (double value = 0; FastValue(scan, value)) return value;
+  // An exponent mark without digits adds nothing: it is left out of the conversion.
+  return ReadLongNumber(scan.negative, scan.mantissa_begin, scan.mantissa_end, scan.exponent,
+                        scan.exponent_digits ? end : scan.mantissa_end);
+}
+
+namespace internal {
+
+const char* ReadNumberFast(const char* begin, const char* end, double& value) {
+  const NumberScan scan = ScanNumber(begin, end);
+  if (!scan.is_number || !FastValue(scan, value)) return nullptr;
+  return scan.stop;
+}
+
+}  // namespace internal
 
 double ParseNumber(std::string_view text) {
   if (const auto value = TryParseNumber(text)) return *value;
@@ -160,6 +197,12 @@ double ParseNumber(std::string_view text) {
 namespace internal {
 
 namespace {
+
+// "00", "01", ..., "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // |value| * 1e6 rounded half away from zero, as FormatUV writes it, when the fast exact route
 // applies; false sends the caller the general way. Below 4e15 the scaled value and its integer
@@ -186,12 +229,18 @@ std::size_t FormatUVInto(double value, char* out) {
   if (RoundedMicros(value, rounded)) {
     char* o = out;
     if (std::signbit(value) && rounded != 0) *o++ = '-';
-    o = std::to_chars(o, o + 20, rounded / 1000000).ptr;
+    const std::uint64_t whole = rounded / 1000000;
+    if (whole < 10) {
+      *o++ = static_cast<char>('0' + whole);  // u and v mostly lie in 0..1
+    } else {
+      o = std::to_chars(o, o + 20, whole).ptr;
+    }
     *o++ = '.';
+    // The six decimals two at a time.
     auto fraction = static_cast<unsigned>(rounded % 1000000);
-    for (int i = 6; i > 0; --i) {
-      o[i - 1] = static_cast<char>('0' + fraction % 10);
-      fraction /= 10;
+    for (int i = 6; i > 0; i -= 2) {
+      std::memcpy(o + i - 2, kDigitPairs + 2 * (fraction % 100), 2);
+      fraction /= 100;
     }
     return static_cast<std::size_t>(o + 6 - out);
   }

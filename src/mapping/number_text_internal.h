@@ -7,6 +7,13 @@
 
 namespace vantexer::internal {
 
+// Reads the number that starts at `begin` (before `end`) as TryParseNumber reads the text up to
+// the first byte that cannot continue it, when that text is a number of at most 19 digits whose
+// value the exact fast route gives. Returns where the number's text ends, or nullptr when it is
+// no number or needs the general route (then TryParseNumber decides). For readers that take
+// numbers straight out of a line.
+const char* ReadNumberFast(const char* begin, const char* end, double& value);
+
 // Room for the longest u or v text: a sign, 309 integer digits of the largest double, the point
 // and six decimals.
 inline constexpr std::size_t kFormatUVMaxLength = kFixedDecimalsMaxLength;
