@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,39 @@ struct LineRecord {
   PlanePoint turned;
 };
 
+// The bounds of the turned points of a stretch, kept so that adding them to the bounds of the
+// stretches before gives exactly what including each point in order would
+// (ProjectionBounds::IncludePoint): the first point as it is, and the extremes of the others,
+// NaN left out and the earlier of equal values kept, as the comparisons there do.
+class StretchBounds {
+ public:
+  void Include(const PlanePoint& p) {
+    if (!any_) {
+      first_ = p;
+      any_ = true;
+      return;
+    }
+    if (p.x > max_x_) max_x_ = p.x;
+    if (p.x < min_x_) min_x_ = p.x;
+    if (p.y > max_y_) max_y_ = p.y;
+    if (p.y < min_y_) min_y_ = p.y;
+  }
+  void AddTo(ProjectionBounds& bounds) const {
+    if (!any_) return;
+    bounds.IncludePoint(first_.x, first_.y);
+    if (max_x_ > bounds.MaxX) bounds.MaxX = max_x_;
+    if (min_x_ < bounds.MinX) bounds.MinX = min_x_;
+    if (max_y_ > bounds.MaxY) bounds.MaxY = max_y_;
+    if (min_y_ < bounds.MinY) bounds.MinY = min_y_;
+  }
+
+ private:
+  static constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  bool any_ = false;
+  PlanePoint first_;
+  double min_x_ = kInfinity, max_x_ = -kInfinity, min_y_ = kInfinity, max_y_ = -kInfinity;
+};
+
 // What the first pass learns of one stretch, kept for the second pass to hold the file to.
 struct StretchFacts {
   bool inside_at_start = false;  // the region at the stretch's first line
@@ -44,12 +78,17 @@ struct StretchFacts {
   std::uint32_t worked = 0;  // lines rewritten
 };
 
-struct Slot {
+// Each slot is worked by one thread at a time and written for every line: slots on cache lines of
+// their own keep the threads from slowing each other down.
+struct alignas(64) Slot {
   internal::ChunkLines lines;
   std::string scratch;
-  // First pass.
+  // First pass. Without a section, only the lines that cannot be read are recorded, and the
+  // others are summed up here.
   std::vector<LineRecord> records;
   std::vector<std::string> fields;
+  StretchBounds bounds;
+  std::uint32_t vertex_lines = 0, point_lines = 0;
   // Second pass.
   std::string out;
   bool inside_at_end = false;
@@ -150,10 +189,12 @@ const MapSummary& ModelStream::Survey(const MapMessageSink& on_message) {
   std::optional<MapLineError> late_error;
   std::size_t vertex_lines = 0, point_lines = 0;
 
-  auto work = [&s](std::size_t index, Slot& slot) {
+  auto work = [&s, use_section](std::size_t index, Slot& slot) {
     s.StartStretch(slot, index);
     slot.records.clear();
     slot.fields.clear();
+    slot.bounds = {};
+    slot.vertex_lines = slot.point_lines = 0;
     std::string_view line, line_break;
     for (std::uint32_t i = 0; slot.lines.Next(line, line_break); ++i) {
       slot.line_count = i + 1;
@@ -180,6 +221,14 @@ const MapSummary& ModelStream::Survey(const MapMessageSink& on_message) {
         } else {
           record.turned = TurnToPlane(s.rotation.Matrix, r.position);
         }
+      }
+      if (!use_section && record.failure == 0) {
+        // The whole script is the region: a workable line is worked, and markers mean nothing.
+        if (r.workable) {
+          if (s.rules.read_numbers) slot.bounds.Include(record.turned);
+          ++(r.kind == LineKind::kVertex ? slot.vertex_lines : slot.point_lines);
+        }
+        continue;
       }
       slot.records.push_back(record);
     }
@@ -208,6 +257,13 @@ const MapSummary& ModelStream::Survey(const MapMessageSink& on_message) {
       if (!delete_uv) s.summary.bounds.IncludePoint(record.turned.x, record.turned.y);
       ++(record.kind == LineKind::kVertex ? vertex_lines : point_lines);
       ++facts.worked;
+    }
+    if (!use_section) {
+      // The lines after delete mode's error are counted too, but then no count is used.
+      slot.bounds.AddTo(s.summary.bounds);
+      vertex_lines += slot.vertex_lines;
+      point_lines += slot.point_lines;
+      facts.worked += slot.vertex_lines + slot.point_lines;
     }
     first_line += slot.line_count;
   };
