@@ -168,7 +168,16 @@ bool FileSystemOps::Write(int file, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  // Start writing what is new to the disk now, without waiting for it, so that the flush at
+  // the end has less to wait for. Files that cannot be flushed refuse this, which is no failure.
+  ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
   return true;
+}
+
+bool FileSystemOps::FlushData(int file) {
+  if (::fdatasync(file) == 0) return true;
+  // Pipes and terminals cannot be flushed to a disk.
+  return errno == EINVAL || errno == EROFS;
 }
 
 bool FileSystemOps::Finish(int file, const FileAttributes* attributes) {

@@ -73,6 +73,10 @@ class FileSystemOps {
   virtual int OpenExisting(const std::string& path);
   // Writes all of `bytes` to the file; false on any failure, a full disk included.
   virtual bool Write(int file, std::string_view bytes);
+  // Makes what was written to the file so far durable, while it stays open for writing (another
+  // thread may be writing it meanwhile). False on failure; a file that cannot be flushed (a pipe,
+  // a terminal) is no failure.
+  virtual bool FlushData(int file);
   // Gives the file `attributes` (when not null, as far as allowed), makes sure its content is
   // on the disk and closes it. False if the content may not have reached the disk. The handle
   // is closed whatever the result.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/flush_behind.h"
 #include "mapping/chunk_lines.h"
 #include "mapping/line_text.h"
 #include "mapping/model_file.h"
@@ -363,8 +364,18 @@ MapSummary StreamModelScript(const std::string& path, const MapParameters& param
   ReplaceModelScript(
       path, rules,
       [&](FileSystemOps& ops, int file) {
-        return stream.WriteMapped(rules.line_ends,
-                                  [&](std::string_view bytes) { return ops.Write(file, bytes); });
+        // The disk makes the first stretches durable while the next ones are worked.
+        const std::uint64_t every = options.flush_bytes;
+        FlushBehind flush(ops, file, every);
+        const bool written = stream.WriteMapped(rules.line_ends, [&](std::string_view bytes) {
+          if (!ops.Write(file, bytes)) return false;
+          if (every != 0) flush.Wrote(bytes.size());
+          return true;
+        });
+        const int error = errno;
+        if (!flush.Stop()) return false;
+        errno = error;
+        return written;
       },
       fs);
   return summary;

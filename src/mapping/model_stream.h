@@ -22,6 +22,9 @@ struct StreamOptions {
   std::size_t chunk_bytes = std::size_t{1} << 20;
   // Threads that work stretches at once; 0 for one per processor core.
   unsigned threads = 0;
+  // A rewrite in place has the disk make its new file durable behind the writer each time this
+  // many bytes were written (0: only at the end), so that the flush at the end has little left.
+  std::uint64_t flush_bytes = std::uint64_t{8} << 20;
 };
 
 // A model script mapped straight from its file in two passes, instead of being held in line

@@ -447,6 +447,7 @@ class FaultyOps : public FileSystemOps {
     kCreate,
     kWrite,
     kFinish,
+    kFlushBehind,
     kRemoveBackup,
     kRenameToBackup,
     kRenameIntoPlace,
@@ -472,6 +473,10 @@ class FaultyOps : public FileSystemOps {
       return true;
     }
     return FileSystemOps::Write(file, bytes);
+  }
+  bool FlushData(int file) override {
+    if (fail == Step::kFlushBehind) return Failed(EIO, false);
+    return FileSystemOps::FlushData(file);
   }
   bool Finish(int file, const FileAttributes* attributes) override {
     Watch();
@@ -529,6 +534,9 @@ TEST_F(FaultInjection, EveryStep) {
        EACCES, "model.rwx"},
       {"the disk fills up", Step::kWrite, false, false, ENOSPC, "model.rwx"},
       {"the content does not reach the disk", Step::kFinish, false, false, EIO, "model.rwx"},
+      // A failure that the system reports once, to the flush behind the writer, not again to
+      // the final one. Only the streamed rewrite flushes behind.
+      {"the disk fails behind the writer", Step::kFlushBehind, false, false, EIO, "model.rwx"},
       {"the old backup cannot be removed", Step::kRemoveBackup, true, true, 0, ""},
       {"the model cannot become the backup", Step::kRenameToBackup, false, false, EPERM,
        "model.bak"},
@@ -539,6 +547,7 @@ TEST_F(FaultInjection, EveryStep) {
   };
   for (const bool streamed : {false, true}) {
     for (const auto& c : kCases) {
+      if (c.step == Step::kFlushBehind && !streamed) continue;
       SCOPED_TRACE(std::string(c.name) + (streamed ? ", streamed" : ", line lists"));
       const std::string path = Path("model.rwx");
       WriteBytes(path, model);
@@ -568,8 +577,9 @@ TEST_F(FaultInjection, EveryStep) {
       bool succeeded = true;
       try {
         if (streamed) {
-          // Small stretches on two threads: many writes, so that the full disk strikes part way.
-          StreamModelScript(path, Front(), {}, {}, ops, {std::size_t{1} << 16, 2});
+          // Small stretches on two threads: many writes, so that the full disk strikes part way;
+          // a flush behind the writer after each.
+          StreamModelScript(path, Front(), {}, {}, ops, {std::size_t{1} << 16, 2, 1});
         } else {
           RewriteModelScript(path, mapper, in, out, Front(), {}, {}, {}, ops);
         }
