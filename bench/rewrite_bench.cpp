@@ -246,6 +246,9 @@ void EndToEnd(benchmark::State& state, const std::string& flag) {
   double wall = 0;
   for (auto _ : state) {
     fs::copy_file(g_model, work, fs::copy_options::overwrite_existing);
+    // No backup of an earlier run, as `cp` has no copy to replace: freeing the blocks of an old
+    // backup of this size would add about 40 ms to the rewrite.
+    fs::remove(g_folder / "work.bak");
     RunProgram({"sync", work.c_str()});
     const auto start = std::chrono::steady_clock::now();
     const ChildUsage usage = RunChild(work, flag);
