@@ -29,6 +29,7 @@ void ChunkLines::Start(FileSystemOps& fs, int file, std::uint64_t file_size, std
   buffer_begin_ = begin > 0 ? begin - 1 : 0;
   filled_ = 0;
   next_lf_found_ = false;
+  cr_searched_ = false;
 }
 
 bool ChunkLines::Fill(std::uint64_t until) {
@@ -111,11 +112,18 @@ bool ChunkLines::Next(std::string_view& line, std::string_view& line_break) {
     }
     next_lf_found_ = true;
   }
-  std::uint64_t line_end = next_lf_;
-  if (const void* cr = std::memchr(Data(start), '\r', line_end - start)) {
-    line_end =
-        buffer_begin_ + static_cast<std::uint64_t>(static_cast<const char*>(cr) - buffer_.data());
+  // The next CR, kept likewise, so that a file without CRs is searched for them once per buffer
+  // instead of once per line. Without a CR found, next_cr_ is where the search ended.
+  if (!cr_searched_ || next_cr_ < start || (!cr_found_ && next_cr_ < next_lf_)) {
+    const std::uint64_t from = cr_searched_ && !cr_found_ && next_cr_ >= start ? next_cr_ : start;
+    const void* cr = std::memchr(Data(from), '\r', BufferEnd() - from);
+    cr_found_ = cr != nullptr;
+    next_cr_ = cr_found_ ? buffer_begin_ + static_cast<std::uint64_t>(
+                                               static_cast<const char*>(cr) - buffer_.data())
+                         : BufferEnd();
+    cr_searched_ = true;
   }
+  const std::uint64_t line_end = cr_found_ && next_cr_ < next_lf_ ? next_cr_ : next_lf_;
   line = std::string_view(Data(start), static_cast<std::size_t>(line_end - start));
   if (line_end == file_size_) {
     line_break = {};

@@ -62,6 +62,11 @@ class ChunkLines {
   std::size_t filled_ = 0;
   std::uint64_t next_lf_ = 0;  // the next LF at or after next_ when next_lf_found_
   bool next_lf_found_ = false;
+  // When cr_searched_: the next CR at or after the line being read when cr_found_, else the end
+  // of the bytes searched for one.
+  std::uint64_t next_cr_ = 0;
+  bool cr_searched_ = false;
+  bool cr_found_ = false;
 };
 
 }  // namespace vantexer::internal

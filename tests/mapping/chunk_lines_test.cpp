@@ -60,6 +60,8 @@ TEST(ChunkLines, StretchesFindTheLinesOfTheWholeText) {
       "vertex 1 2 3 uv 0 0 #1\nvertex 4 5 6\r\n\r\nquad 1 2 3 4\r",
       std::string("n\0ul\n\0\r\n", 9),
       std::string(300, 'x') + "\r\n" + std::string(5000, 'y') + "\n\r" + std::string(9000, 'z'),
+      // LF lines only for a while, then CRs in a part that is read later.
+      "a\nb\n" + std::string(6000, 'c') + "\n" + std::string(6000, 'd') + "\re\nf\r\ng\r",
   };
   for (const auto& text : kTexts) {
     const auto expected = ReadWhole(text);
