@@ -308,14 +308,16 @@ TEST_F(ModelPreviewTest, UseSetsTheMethodAsAClickWould) {
   EXPECT_TRUE(use->isVisible());
   EXPECT_TRUE(preview.GroupsTable()->viewport()->rect().contains(use->geometry()))
       << "\"Use\" is cut off at the table's edge";
-  if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
-    preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-cube.png"));
-  }
   use->click();
   // The cube's best single method is Front (the first of the equally good ones).
   EXPECT_TRUE(form.rbMethod0->isChecked());
   EXPECT_EQ(Calls("rbMethodClick"), 1);
   EXPECT_EQ(preview.windowTitle(), QStringLiteral("Model Preview - cube.rwx - texture 'crate'"));
+  if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
+    preview.FlushReport();
+    QCoreApplication::processEvents();
+    preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-cube.png"));
+  }
 }
 
 }  // namespace
