@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace vantexer {
@@ -59,6 +60,29 @@ constexpr AxisAngleDeg MethodAxisAngle(int method, const AxisAngleDeg& typed) {
   if (method == kAxisAndAngleMethod) return typed;
   if (method < 0 || method >= kMethodCount) return kNoMethodAxisAngle;
   return MethodRow(method).rotation;
+}
+
+// The projections that fit a whole model, beside the planar methods above: each face may get uv
+// of its own, so a vertex line that faces share can be split into copies.
+enum class ProjectionKind : std::uint8_t { kPlanar, kBox, kCylinder, kSphere, kFace };
+
+struct ProjectionKindRow {
+  ProjectionKind kind;
+  std::string_view caption;  // as the preview shows it ("Per face")
+  std::string_view name;     // the command line's method name ("face")
+};
+
+// The kinds other than kPlanar, in the order the command line and the preview list them.
+inline constexpr std::array<ProjectionKindRow, 4> kProjectionKinds = {{
+    {ProjectionKind::kBox, "Box", "box"},
+    {ProjectionKind::kCylinder, "Cylinder", "cylinder"},
+    {ProjectionKind::kSphere, "Sphere", "sphere"},
+    {ProjectionKind::kFace, "Per face", "face"},
+}};
+
+// The row of a kind other than kPlanar.
+constexpr const ProjectionKindRow& KindRow(ProjectionKind kind) {
+  return kProjectionKinds[static_cast<std::size_t>(kind) - 1];
 }
 
 }  // namespace vantexer

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "base/geometry.h"
 #include "mapping/map_parameters.h"
 
 namespace vantexer {
@@ -17,9 +18,8 @@ namespace vantexer {
 // value nearest 1e-10, as the mapping has always used.
 inline constexpr double kZeroThreshold = static_cast<double>(1e-10f);
 
-struct Point3 {
-  double x = 0, y = 0, z = 0;
-};
+// A raw position, as written on a vertex line.
+using Point3 = Vec3;
 
 // A position turned by the run's rotation, of which the projection uses x' and y'.
 struct PlanePoint {

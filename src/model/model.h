@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "mapping/line_list.h"
 
 namespace vantexer {
@@ -21,11 +22,6 @@ namespace vantexer {
 // the scope-local numbers of the file). Line indices count from 0, as LineList does.
 
 inline constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;
-
-struct Vec3 {
-  double x = 0, y = 0, z = 0;
-  bool operator==(const Vec3&) const = default;
-};
 
 // A 4x4 transform in column-vector convention: p' = M p, with m[row][column], so the
 // translation is m[0][3], m[1][3], m[2][3] (as QMatrix4x4(m[0][0], m[0][1], ...) reads it).

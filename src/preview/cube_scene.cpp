@@ -6,18 +6,18 @@ namespace vantexer {
 
 namespace {
 
-Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 Scale(Vec3 a, float f) { return {a.x * f, a.y * f, a.z * f}; }
+CubeVector Add(CubeVector a, CubeVector b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+CubeVector Scale(CubeVector a, float f) { return {a.x * f, a.y * f, a.z * f}; }
 
 // A face from its outward normal and the directions of its picture's right and upper edges
 // seen from outside; right x up = normal keeps the corners counter-clockwise from outside.
-FaceQuad MakeFace(CubeFace face, Vec3 normal, Vec3 right, Vec3 up) {
+FaceQuad MakeFace(CubeFace face, CubeVector normal, CubeVector right, CubeVector up) {
   const float half = CubeGeometry::kEdge / 2;
-  const Vec3 centre = Scale(normal, half);
-  const Vec3 r = Scale(right, half);
-  const Vec3 u = Scale(up, half);
-  const Vec3 minus_r = Scale(r, -1);
-  const Vec3 minus_u = Scale(u, -1);
+  const CubeVector centre = Scale(normal, half);
+  const CubeVector r = Scale(right, half);
+  const CubeVector u = Scale(up, half);
+  const CubeVector minus_r = Scale(r, -1);
+  const CubeVector minus_u = Scale(u, -1);
   FaceQuad quad;
   quad.face = face;
   quad.normal = normal;

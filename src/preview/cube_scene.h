@@ -15,18 +15,18 @@ inline constexpr std::array<CubeFace, kCubeFaceCount> kAllCubeFaces = {
     CubeFace::kFront,  CubeFace::kBack, CubeFace::kTop,
     CubeFace::kBottom, CubeFace::kLeft, CubeFace::kRight};
 
-struct Vec3 {
+struct CubeVector {
   float x = 0, y = 0, z = 0;
-  friend bool operator==(const Vec3&, const Vec3&) = default;
+  friend bool operator==(const CubeVector&, const CubeVector&) = default;
 };
 
 // One face of the cube, seen from outside.
 struct FaceQuad {
   CubeFace face = CubeFace::kFront;
-  Vec3 normal;  // outward
+  CubeVector normal;  // outward
   // Counter-clockwise seen from outside (so back-face culling keeps the outside), starting at
   // the picture's lower-left corner: lower-left, lower-right, upper-right, upper-left.
-  std::array<Vec3, 4> corners;
+  std::array<CubeVector, 4> corners;
   // Texture coordinates (s, t) of the corners. t counts from the picture's top row, which is the
   // first row uploaded, so the picture reads the right way round from outside.
   std::array<std::array<float, 2>, 4> tex;
@@ -34,7 +34,7 @@ struct FaceQuad {
 
 // One half of a scene or cube axis, from the origin outward.
 struct AxisSegment {
-  Vec3 to;
+  CubeVector to;
   std::array<float, 3> color;  // full intensity on the positive half, half on the negative one
 };
 

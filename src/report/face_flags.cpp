@@ -66,26 +66,7 @@ double TriangleStretch(const Vec3& p0, const Vec3& p1, const Vec3& p2, const UV&
 
 }  // namespace
 
-double NewellArea(std::span<const Vec3> polygon) {
-  double nx = 0, ny = 0, nz = 0;
-  const std::size_t n = polygon.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Vec3& p = polygon[i];
-    const Vec3& q = polygon[i + 1 == n ? 0 : i + 1];
-    nx += (p.y - q.y) * (p.z + q.z);
-    ny += (p.z - q.z) * (p.x + q.x);
-    nz += (p.x - q.x) * (p.y + q.y);
-  }
-  return std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
-}
-
-double LongestEdgeSquared(std::span<const Vec3> polygon) { return LongestEdgeSquaredOf(polygon); }
 double LongestEdgeSquared(std::span<const UV> polygon) { return LongestEdgeSquaredOf(polygon); }
-
-bool IsDegenerateArea(double area, double longest_edge_squared) {
-  // Negated so that NaN and an overflowed (infinite) size both count as no area.
-  return !(area > kDegenerateAreaFactor * longest_edge_squared);
-}
 
 double ShoelaceArea(std::span<const UV> polygon) {
   double twice = 0;
@@ -123,10 +104,6 @@ FaceFlags UVFlags(std::span<const Vec3> positions, std::span<const UV> uvs) {
   if (area > 0) flags |= kFaceMirrored;
   if (FaceStretch(positions, uvs) > kStretchLimit) flags |= kFaceStretched;
   return flags;
-}
-
-bool IsDegenerateFace(std::span<const Vec3> positions) {
-  return IsDegenerateArea(NewellArea(positions), LongestEdgeSquared(positions));
 }
 
 FaceFlags ClassifyFace(std::span<const Vec3> positions, std::span<const UV> uvs) {

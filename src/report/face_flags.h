@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/geometry.h"
 #include "mapping/projection.h"
 #include "model/model.h"
 
@@ -23,24 +24,16 @@ enum FaceFlag : std::uint8_t {
 };
 using FaceFlags = std::uint8_t;
 
-// A face (or fan triangle) whose area is at most this times its longest edge squared has no area.
-inline constexpr double kDegenerateAreaFactor = 1e-12;
 // A uv polygon whose |signed area| is at most this times its longest uv edge squared is zero-area.
 inline constexpr double kZeroUVAreaFactor = 1e-6;
 // A face whose stretch (larger over smaller singular value) exceeds this is stretched: 2, with
 // room for the rounding of a map that is exactly 2 to 1.
 inline constexpr double kStretchLimit = 2 * (1 + 1e-9);
 
-// The area of a polygon in space by Newell's method (half the length of the Newell normal).
-double NewellArea(std::span<const Vec3> polygon);
 
 // The longest edge, the closing edge included, squared.
-double LongestEdgeSquared(std::span<const Vec3> polygon);
 double LongestEdgeSquared(std::span<const UV> polygon);
 
-// True iff area <= kDegenerateAreaFactor * longest_edge_squared, or either is not a number (a
-// polygon whose size overflows has no area the report can use).
-bool IsDegenerateArea(double area, double longest_edge_squared);
 
 // The signed area of the uv polygon by the shoelace formula, u the first coordinate and v the
 // second: negative for a texture that reads the right way round on a front face (v grows down).
@@ -62,8 +55,6 @@ FaceFlags UVFlags(std::span<const Vec3> positions, std::span<const UV> uvs);
 // The flags of a face: degenerate first, then no uv (`uvs` empty), then UVFlags.
 FaceFlags ClassifyFace(std::span<const Vec3> positions, std::span<const UV> uvs);
 
-// A degenerate polygon in space, by NewellArea and LongestEdgeSquared.
-bool IsDegenerateFace(std::span<const Vec3> positions);
 
 }  // namespace vantexer
 

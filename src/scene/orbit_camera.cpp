@@ -32,15 +32,15 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
   return r;
 }
 
-Vec3d Mat4::MapPoint(const Vec3d& p) const {
+Vec3 Mat4::MapPoint(const Vec3& p) const {
   double out[4];
   for (int i = 0; i < 4; ++i) out[i] = m[i][0] * p.x + m[i][1] * p.y + m[i][2] * p.z + m[i][3];
   const double w = out[3] != 0 ? out[3] : 1;
   return {out[0] / w, out[1] / w, out[2] / w};
 }
 
-void OrbitCamera::Fit(const Box3d& box, double aspect) {
-  target_ = box.valid ? box.Centre() : Vec3d{};
+void OrbitCamera::Fit(const Box3& box, double aspect) {
+  target_ = box.valid ? box.Centre() : Vec3{};
   const double half_diagonal = box.valid ? Length(box.max - box.min) / 2 : 0;
   const bool sized = half_diagonal > 1e-9;
   radius_ = sized ? half_diagonal : 0.5;
@@ -51,16 +51,16 @@ void OrbitCamera::Fit(const Box3d& box, double aspect) {
   const double tan_v = std::tan(kFieldOfViewDeg / 2 * kRadiansPerDegree);
   const double tan_h = tan_v * std::max(aspect, 1e-3);
   const Mat4 view = View();
-  const Vec3d right{view.m[0][0], view.m[0][1], view.m[0][2]};
-  const Vec3d up{view.m[1][0], view.m[1][1], view.m[1][2]};
-  const Vec3d toward{view.m[2][0], view.m[2][1], view.m[2][2]};  // from the target to the eye
-  const Vec3d half = sized ? (box.max - box.min) * 0.5 : Vec3d{0.5, 0.5, 0.5};
+  const Vec3 right{view.m[0][0], view.m[0][1], view.m[0][2]};
+  const Vec3 up{view.m[1][0], view.m[1][1], view.m[1][2]};
+  const Vec3 toward{view.m[2][0], view.m[2][1], view.m[2][2]};  // from the target to the eye
+  const Vec3 half = sized ? (box.max - box.min) * 0.5 : Vec3{0.5, 0.5, 0.5};
   // A corner at (x, y) across the view and f toward the camera projects inside the view iff the
   // camera stands at least f + |x| / tan_h and f + |y| / tan_v from the target (perspective), or
   // |x| / tan_h and |y| / tan_v (orthogonal, which shows the target plane's height).
   double needed = 0;
   for (int corner = 0; corner < 8; ++corner) {
-    const Vec3d offset{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+    const Vec3 offset{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
                        corner & 4 ? half.z : -half.z};
     const double x = std::fabs(Dot(offset, right)) / tan_h;
     const double y = std::fabs(Dot(offset, up)) / tan_v;
@@ -81,11 +81,11 @@ void OrbitCamera::Zoom(double steps) {
                          fitted_distance_ * 1000);
 }
 
-Vec3d OrbitCamera::Eye() const {
+Vec3 OrbitCamera::Eye() const {
   const double yaw = yaw_deg_ * kRadiansPerDegree;
   const double pitch = pitch_deg_ * kRadiansPerDegree;
   // At yaw 0 and pitch 0 the camera stands on +Z and looks along -Z at the model's front.
-  const Vec3d offset{std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+  const Vec3 offset{std::sin(yaw) * std::cos(pitch), std::sin(pitch),
                      std::cos(yaw) * std::cos(pitch)};
   return target_ + offset * distance_;
 }
@@ -96,19 +96,19 @@ void OrbitCamera::Pan(double dx, double dy, int view_height) {
   const double per_pixel =
       2 * distance_ * std::tan(kFieldOfViewDeg / 2 * kRadiansPerDegree) / height;
   const Mat4 view = View();
-  const Vec3d right{view.m[0][0], view.m[0][1], view.m[0][2]};
-  const Vec3d up{view.m[1][0], view.m[1][1], view.m[1][2]};
+  const Vec3 right{view.m[0][0], view.m[0][1], view.m[0][2]};
+  const Vec3 up{view.m[1][0], view.m[1][1], view.m[1][2]};
   target_ = target_ - right * (dx * per_pixel) + up * (dy * per_pixel);
 }
 
 Mat4 OrbitCamera::View() const {
-  const Vec3d eye = Eye();
-  const Vec3d forward = Normalized(target_ - eye);
+  const Vec3 eye = Eye();
+  const Vec3 forward = Normalized(target_ - eye);
   // The elevation stays below 90 degrees, so Y up is never along the line of sight.
-  const Vec3d right = Normalized(Cross(forward, Vec3d{0, 1, 0}));
-  const Vec3d up = Cross(right, forward);
+  const Vec3 right = Normalized(Cross(forward, Vec3{0, 1, 0}));
+  const Vec3 up = Cross(right, forward);
   Mat4 r = Mat4::Identity();
-  const Vec3d rows[3] = {right, up, forward * -1.0};
+  const Vec3 rows[3] = {right, up, forward * -1.0};
   for (int i = 0; i < 3; ++i) {
     r.m[i][0] = rows[i].x;
     r.m[i][1] = rows[i].y;

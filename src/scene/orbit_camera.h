@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "scene/vec3d.h"
+#include "base/geometry.h"
 
 namespace vantexer {
 
@@ -16,7 +16,7 @@ struct Mat4 {
   static Mat4 Identity();
   friend Mat4 operator*(const Mat4& a, const Mat4& b);
   // M p for the point p (w = 1), divided by the resulting w.
-  Vec3d MapPoint(const Vec3d& p) const;
+  Vec3 MapPoint(const Vec3& p) const;
 };
 
 class OrbitCamera {
@@ -33,7 +33,7 @@ class OrbitCamera {
   // enclosing sphere fits the view of `aspect` (width over height) in both directions. An empty
   // or point-like box is treated as a box of size 1 around its place (around the origin when
   // empty).
-  void Fit(const Box3d& box, double aspect);
+  void Fit(const Box3& box, double aspect);
 
   // Turns the camera about the target: right by `dx` pixels, up by `dy` pixels; the elevation
   // stays within 89 degrees of the horizon.
@@ -48,11 +48,11 @@ class OrbitCamera {
   void SetPerspective(bool perspective) { perspective_ = perspective; }
   bool Perspective() const { return perspective_; }
 
-  Vec3d Target() const { return target_; }
+  Vec3 Target() const { return target_; }
   double Distance() const { return distance_; }
   double YawDeg() const { return yaw_deg_; }
   double PitchDeg() const { return pitch_deg_; }
-  Vec3d Eye() const;
+  Vec3 Eye() const;
 
   // World to camera: the camera at Eye() looking at Target() down its -Z axis with Y up.
   Mat4 View() const;
@@ -62,7 +62,7 @@ class OrbitCamera {
   Mat4 Projection(double aspect) const;
 
  private:
-  Vec3d target_;
+  Vec3 target_;
   double distance_ = 5;
   double fitted_distance_ = 5;
   double radius_ = 1;

@@ -8,9 +8,9 @@
 namespace vantexer {
 namespace {
 
-Vec3d ToVec(const Vec3& p) { return {p.x, p.y, p.z}; }
+Vec3 ToVec(const Vec3& p) { return {p.x, p.y, p.z}; }
 
-bool Finite(const Vec3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 
 }  // namespace
@@ -23,7 +23,7 @@ PreviewMesh BuildPreviewMesh(const Model& model) {
     std::vector<std::uint32_t> vertex, face;
   };
   std::vector<Pending> by_material(model.materials.size());
-  std::vector<Vec3d> corners;
+  std::vector<Vec3> corners;
   ForEachDrawnFace(model, [&](const DrawnFace& drawn) {
     const ModelFace& face = model.faces[drawn.face];
     const auto vertices = model.FaceVertices(face);
@@ -34,7 +34,7 @@ PreviewMesh BuildPreviewMesh(const Model& model) {
         ++mesh.faces_left_out;
         return;
       }
-      const Vec3d world = ToVec(drawn.placement->Apply(model.World(vertex)));
+      const Vec3 world = ToVec(drawn.placement->Apply(model.World(vertex)));
       if (!Finite(world)) {
         ++mesh.faces_left_out;
         return;
@@ -44,7 +44,7 @@ PreviewMesh BuildPreviewMesh(const Model& model) {
     const std::vector<Triangle3> triangles = TriangulatePolygon(corners);
     if (triangles.empty()) return;
     ++mesh.faces_drawn;
-    const Vec3d normal = Normalized(NewellNormal(corners));
+    const Vec3 normal = Normalized(NewellNormal(corners));
     Pending& out = by_material[drawn.material];
     const std::size_t n = corners.size();
     const auto outline = [n](std::uint32_t a, std::uint32_t b) {
@@ -60,7 +60,7 @@ PreviewMesh BuildPreviewMesh(const Model& model) {
         }
       }
       for (const std::uint32_t k : t) {
-        const Vec3d& p = corners[k];
+        const Vec3& p = corners[k];
         out.positions.insert(out.positions.end(), {static_cast<float>(p.x),
                                                    static_cast<float>(p.y),
                                                    static_cast<float>(p.z)});

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "scene/vec3d.h"
+#include "base/geometry.h"
 
 namespace vantexer {
 
@@ -32,7 +32,7 @@ struct PreviewMesh {
   std::vector<std::uint32_t> corner_vertex;  // index into Model::vertices
   std::vector<std::uint32_t> corner_face;    // index into Model::faces
   std::vector<MeshGroup> groups;             // in the order of Model::materials
-  Box3d bounds;                              // of the corners
+  Box3 bounds;                              // of the corners
   std::size_t faces_drawn = 0;               // drawn faces that made triangles
   std::size_t faces_left_out = 0;            // drawn faces with a vertex without a position
 

@@ -41,45 +41,33 @@ std::vector<Triangle3> Fan(std::size_t count) {
 
 }  // namespace
 
-Vec3d NewellNormal(std::span<const Vec3d> corners) {
-  Vec3d n;
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    const Vec3d& a = corners[i];
-    const Vec3d& b = corners[(i + 1) % corners.size()];
-    n.x += (a.y - b.y) * (a.z + b.z);
-    n.y += (a.z - b.z) * (a.x + b.x);
-    n.z += (a.x - b.x) * (a.y + b.y);
-  }
-  return n;
-}
-
-std::vector<Triangle3> TriangulatePolygon(std::span<const Vec3d> corners) {
+std::vector<Triangle3> TriangulatePolygon(std::span<const Vec3> corners) {
   const std::size_t count = corners.size();
   if (count < 3) return {};
   if (count == 3) return {{0, 1, 2}};
 
   // The corners relative to the first one, so that the plane's coordinates keep their digits
   // for a polygon far from the origin.
-  const Vec3d origin = corners[0];
+  const Vec3 origin = corners[0];
   double longest = 0;
   for (std::size_t i = 0; i < count; ++i) {
     longest = std::max(longest, Length(corners[(i + 1) % count] - corners[i]));
   }
-  const Vec3d normal = NewellNormal(corners);
+  const Vec3 normal = NewellNormal(corners);
   // Twice the area against the square of the longest edge: below 1e-12 the polygon is a sliver
   // that no triangulation can show.
   if (!(Length(normal) > 1e-12 * longest * longest)) return Fan(count);
 
   // A right-handed frame (u, v, n): counter-clockwise about n is counter-clockwise in (u, v).
-  const Vec3d n = Normalized(normal);
-  const Vec3d helper = std::fabs(n.x) <= std::fabs(n.y) && std::fabs(n.x) <= std::fabs(n.z)
-                           ? Vec3d{1, 0, 0}
-                           : (std::fabs(n.y) <= std::fabs(n.z) ? Vec3d{0, 1, 0} : Vec3d{0, 0, 1});
-  const Vec3d u = Normalized(Cross(helper, n));
-  const Vec3d v = Cross(n, u);
+  const Vec3 n = Normalized(normal);
+  const Vec3 helper = std::fabs(n.x) <= std::fabs(n.y) && std::fabs(n.x) <= std::fabs(n.z)
+                           ? Vec3{1, 0, 0}
+                           : (std::fabs(n.y) <= std::fabs(n.z) ? Vec3{0, 1, 0} : Vec3{0, 0, 1});
+  const Vec3 u = Normalized(Cross(helper, n));
+  const Vec3 v = Cross(n, u);
   std::vector<Vec2d> p(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const Vec3d d = corners[i] - origin;
+    const Vec3 d = corners[i] - origin;
     p[i] = {Dot(d, u), Dot(d, v)};
   }
 

@@ -8,16 +8,12 @@
 #include <span>
 #include <vector>
 
-#include "scene/vec3d.h"
+#include "base/geometry.h"
 
 namespace vantexer {
 
 using Triangle3 = std::array<std::uint32_t, 3>;
 
-// The Newell normal of the polygon through `corners` in order: perpendicular to its best-fitting
-// plane, pointing to the side from which the corners run counter-clockwise, twice the polygon's
-// area long (for a planar polygon).
-Vec3d NewellNormal(std::span<const Vec3d> corners);
 
 // Splits the polygon through `corners` (in order, at least 3) into corners.size() - 2 triangles
 // or fewer, as indices into `corners`, each running the same way round as the polygon. A simple
@@ -27,7 +23,7 @@ Vec3d NewellNormal(std::span<const Vec3d> corners);
 // without area (all corners on a line, or twisted so that its normal vanishes) gives the fan
 // from corner 0, which has no area either. A self-crossing polygon still gives triangles, though
 // they cannot match a shape that has no inside.
-std::vector<Triangle3> TriangulatePolygon(std::span<const Vec3d> corners);
+std::vector<Triangle3> TriangulatePolygon(std::span<const Vec3> corners);
 
 }  // namespace vantexer
 

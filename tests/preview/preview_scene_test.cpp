@@ -8,8 +8,8 @@
 namespace vantexer {
 namespace {
 
-Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Cross(Vec3 a, Vec3 b) {
+CubeVector Sub(CubeVector a, CubeVector b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+CubeVector Cross(CubeVector a, CubeVector b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
@@ -17,7 +17,7 @@ TEST(CubeGeometryTest, FacesPointOutwardWithPicturesTheRightWayRound) {
   // right and up: where the picture's right and upper edges point, seen from outside.
   const struct {
     CubeFace face;
-    Vec3 normal, right, up;
+    CubeVector normal, right, up;
   } kCases[] = {
       {CubeFace::kFront, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
       {CubeFace::kBack, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
@@ -32,7 +32,7 @@ TEST(CubeGeometryTest, FacesPointOutwardWithPicturesTheRightWayRound) {
     const FaceQuad& quad = cube.Face(c.face);
     EXPECT_EQ(quad.face, c.face);
     EXPECT_EQ(quad.normal, c.normal);
-    for (const Vec3& corner : quad.corners) {
+    for (const CubeVector& corner : quad.corners) {
       // Every corner is a corner of the unit cube, on the face's side.
       EXPECT_EQ(std::abs(corner.x), 0.5f);
       EXPECT_EQ(std::abs(corner.y), 0.5f);
@@ -58,7 +58,7 @@ TEST(CubeGeometryTest, FacesPointOutwardWithPicturesTheRightWayRound) {
 TEST(CubeGeometryTest, AxesReachAHundredWithDimmerNegativeHalves) {
   const CubeGeometry cube;
   const auto& axes = cube.AxisSegments();
-  const Vec3 kEnds[] = {{100, 0, 0},  {-100, 0, 0}, {0, 100, 0},
+  const CubeVector kEnds[] = {{100, 0, 0},  {-100, 0, 0}, {0, 100, 0},
                         {0, -100, 0}, {0, 0, 100},  {0, 0, -100}};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
