@@ -33,6 +33,8 @@
 #include "mapping/model_file.h"
 #include "mapping/model_stream.h"
 #include "model/model.h"
+#include "model/model_projection.h"
+#include "rewrite/model_rewrite.h"
 
 extern char** environ;
 
@@ -132,6 +134,22 @@ void BM_ReadModel(benchmark::State& state) {
     benchmark::DoNotOptimize(model.faces.size());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
+}
+
+// One projection of a whole model of 100,000 vertex lines under each kind: what the model
+// preview recomputes when a choice changes (`--vertex-lines` does not change it).
+void BM_ProjectModel(benchmark::State& state) {
+  const LineList in = LineList::FromBytes(GenerateModel(100'000));
+  const Model model = ReadModel(in);
+  MapParameters params;
+  params.projection.kind = static_cast<ProjectionKind>(state.range(0));
+  for (auto _ : state) {
+    const ModelProjection projection = ProjectModel(in, model, params);
+    benchmark::DoNotOptimize(projection.corner_uv.data());
+  }
+  state.SetLabel(params.projection.kind == ProjectionKind::kPlanar
+                     ? "planar"
+                     : std::string(KindRow(params.projection.kind).name));
 }
 
 void BM_SaveLines(benchmark::State& state) {
@@ -278,6 +296,7 @@ BENCHMARK(BM_LoadLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MapUV)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectModel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 // cp + sync first: the rewrites are measured against it.
 BENCHMARK(BM_CopySync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK_CAPTURE(EndToEnd, lines, std::string("--rewrite-child=lines:"))
@@ -285,6 +304,11 @@ BENCHMARK_CAPTURE(EndToEnd, lines, std::string("--rewrite-child=lines:"))
     ->Iterations(3)
     ->UseManualTime();
 // The command line's road, on every core and on one.
+// Box mapping of the same file through the model reader and the line edits.
+BENCHMARK_CAPTURE(EndToEnd, box, std::string("--rewrite-child=box:"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(EndToEnd, stream, std::string("--rewrite-child=stream:"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
@@ -315,6 +339,17 @@ int main(int argc, char** argv) {
       TkvVantexer mapper;
       LineList in, out;
       RewriteModelScript(path, mapper, in, out, params, rules);
+    } else if (road == "box") {
+      // The whole-model road: the model read, projected face by face, shared lines split.
+      params.projection.kind = ProjectionKind::kBox;
+      ModelRewrite rewrite;
+      {
+        const LineList in = LoadLines(path);
+        rewrite = RewriteModelLines(in, params, LineEndRule::kKeep);
+      }
+      ReplaceModelScript(path, rules, [&](FileSystemOps& fs, int file) {
+        return WriteLines(fs, file, rewrite.output.lines, rewrite.output.ends);
+      });
     } else {
       StreamOptions options;
       if (road == "stream1") options.threads = 1;

@@ -56,7 +56,8 @@ CheckResult CheckOneFile(const std::string& file, const MapParameters& params, b
         warnings.push_back(std::move(warning));
       }
     }
-    const ProjectionReport report = BuildProjectionReport(lines, model, params, on_line);
+    ProjectionReport report = BuildProjectionReport(lines, model, params, on_line);
+    SuggestProjections(report, lines, model, params);
     const bool narrowed = !params.scope.empty() || !params.SectionName.empty();
     if (narrowed && report.faces.empty() &&
         std::find(report.written.written.begin(), report.written.written.end(), 1) ==

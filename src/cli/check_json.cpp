@@ -33,6 +33,10 @@ nlohmann::ordered_json CheckJson(const std::string& file, const ProjectionReport
          {"new", CountsJson(group.new_counts, false)},
          {"best_method", FixedMethodName(group.best_method)},
          {"clean_share", group.clean_share}});
+    if (group.suggestion) {
+      j["groups"].back()["suggestion"] = ProjectionChoiceText(*group.suggestion);
+      j["groups"].back()["suggestion_share"] = group.suggestion_share;
+    }
   }
   j["warnings"] = warnings;
   for (const std::string& note : ProjectionNotes(report)) j["warnings"].push_back(note);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <span>
 #include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@
 #include "mapping/model_file.h"
 #include "mapping/model_stream.h"
 #include "model/model_scope.h"
+#include "rewrite/model_rewrite.h"
 #include "report/map_check.h"
 
 namespace vantexer::cli {
@@ -82,6 +84,8 @@ class FileReport {
 
   Outcome outcome = Outcome::kFailed;
   std::optional<MapSummary> summary;
+  // What a whole-model projection did beside the line counts.
+  std::optional<RewriteCounts> whole;
 
   nlohmann::json Json(bool dry_run, const std::string& output) const {
     nlohmann::json j;
@@ -98,6 +102,12 @@ class FileReport {
       const ProjectionBounds& b = summary->bounds;
       j["bounds"] = b.Valid ? nlohmann::json{{"x", {b.MinX, b.MaxX}}, {"y", {b.MinY, b.MaxY}}}
                             : nlohmann::json(nullptr);
+    }
+    if (whole) {
+      j["vertex_lines_added"] = whole->vertex_lines_added;
+      j["face_lines_changed"] = whole->face_lines;
+      j["worked_faces"] = whole->worked_faces;
+      j["degenerate_faces"] = whole->degenerate_faces;
     }
     j["messages"] = messages_.empty() ? nlohmann::json::array() : nlohmann::json(messages_);
     return j;
@@ -125,19 +135,46 @@ void PrintDryRun(const std::string& file, const MapSummary& s, bool delete_uv,
   std::printf("%s\n", report.c_str());
 }
 
+// The dry run's report of a file under a whole-model projection.
+void PrintWholeDryRun(const std::string& file, const RewriteCounts& c, const MapCheck& check) {
+  std::string report = file + ": would rewrite " + std::to_string(c.vertex_lines) +
+                       " vertex lines, add " + std::to_string(c.vertex_lines_added) +
+                       " and change " + std::to_string(c.face_lines) + " face lines; " +
+                       std::to_string(c.unreadable_lines) + " unreadable; " +
+                       std::to_string(c.degenerate_faces) + " degenerate faces left as they are";
+  report += MapDryRunCounts(check);
+  std::printf("%s\n", report.c_str());
+}
+
 bool WriteOut(std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
 // A unified diff of the lines that change, as git prints one: three lines of context, hunks
-// that would share context joined. A line's break counts as part of it.
+// that would share context joined. A line's break counts as part of it. Line i of `in` is line
+// new_line[i] of `out` (the same index when `new_line` is empty); lines of `out` between those
+// are added.
 void PrintDiff(const std::string& file, const LineList& in, const LineList& out,
-               const LineEnds& out_ends) {
-  const std::size_t count = in.size();
+               const LineEnds& out_ends, std::span<const std::uint32_t> new_line = {}) {
+  const std::size_t count = in.size(), out_count = out.size();
   const LineEnds in_ends = in.Ends();
-  auto changed = [&](std::size_t i) {
-    return in[i] != out[i] || in_ends.Of(i, count) != out_ends.Of(i, count);
+  // The lines of both sides in one sequence: each old line, kept or changed, then the lines
+  // added after it.
+  struct Step {
+    std::size_t old_line, new_line;
+    bool changed, added;
   };
+  std::vector<Step> steps;
+  steps.reserve(out_count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t n = new_line.empty() ? i : new_line[i];
+    const bool changed = in[i] != out[n] || in_ends.Of(i, count) != out_ends.Of(n, out_count);
+    steps.push_back({i, n, changed, false});
+    const std::size_t next = new_line.empty() ? n + 1
+                             : i + 1 < count  ? new_line[i + 1]
+                                              : out_count;
+    for (std::size_t k = n + 1; k < next; ++k) steps.push_back({i + 1, k, true, true});
+  }
   constexpr std::size_t kContext = 3;
   std::string text;
   auto line = [&](char mark, std::string_view body, bool last_without_break) {
@@ -146,37 +183,53 @@ void PrintDiff(const std::string& file, const LineList& in, const LineList& out,
     text += '\n';
     if (last_without_break) text += "\\ No newline at end of file\n";
   };
+  auto old_without_break = [&](std::size_t k) {
+    return k + 1 == count && in_ends.Of(k, count) == LineBreak::kNone;
+  };
+  auto new_without_break = [&](std::size_t k) {
+    return k + 1 == out_count && out_ends.Of(k, out_count) == LineBreak::kNone;
+  };
   std::size_t i = 0;
-  while (i < count) {
-    if (!changed(i)) {
+  while (i < steps.size()) {
+    if (!steps[i].changed) {
       ++i;
       continue;
     }
     // A hunk from the first change to the last one followed by fewer than 2 * kContext equal
     // lines.
     std::size_t last = i;
-    for (std::size_t j = i + 1; j < count && j <= last + 2 * kContext; ++j) {
-      if (changed(j)) last = j;
+    for (std::size_t j = i + 1; j < steps.size() && j <= last + 2 * kContext; ++j) {
+      if (steps[j].changed) last = j;
     }
     const std::size_t begin = i > kContext ? i - kContext : 0;
-    const std::size_t end = std::min(count, last + kContext + 1);
-    if (text.empty()) text = "--- a/" + file + "\n+++ b/" + file + "\n";
-    const std::string range =
-        std::to_string(begin + 1) + (end - begin == 1 ? "" : "," + std::to_string(end - begin));
-    text += "@@ -" + range + " +" + range + " @@\n";
-    auto without_break = [&](const LineEnds& ends, std::size_t k) {
-      return k + 1 == count && ends.Of(k, count) == LineBreak::kNone;
-    };
+    const std::size_t end = std::min(steps.size(), last + kContext + 1);
+    std::size_t old_lines = 0, new_lines = 0;
     for (std::size_t k = begin; k < end; ++k) {
-      if (!changed(k)) {
-        line(' ', in[k], without_break(in_ends, k));
+      if (!steps[k].added) ++old_lines;
+      ++new_lines;
+    }
+    if (text.empty()) text = "--- a/" + file + "\n+++ b/" + file + "\n";
+    auto range = [](std::size_t first, std::size_t lines) {
+      // An empty side names the line before it, as diff does.
+      return std::to_string(lines == 0 ? first : first + 1) +
+             (lines == 1 ? "" : "," + std::to_string(lines));
+    };
+    text += "@@ -" + range(steps[begin].old_line, old_lines) + " +" +
+            range(steps[begin].new_line, new_lines) + " @@\n";
+    for (std::size_t k = begin; k < end; ++k) {
+      if (!steps[k].changed) {
+        line(' ', in[steps[k].old_line], old_without_break(steps[k].old_line));
         continue;
       }
       // A run of changed lines shows as removed first, then as added, as git does.
       std::size_t run_end = k;
-      while (run_end + 1 < end && changed(run_end + 1)) ++run_end;
-      for (std::size_t m = k; m <= run_end; ++m) line('-', in[m], without_break(in_ends, m));
-      for (std::size_t m = k; m <= run_end; ++m) line('+', out[m], without_break(out_ends, m));
+      while (run_end + 1 < end && steps[run_end + 1].changed) ++run_end;
+      for (std::size_t m = k; m <= run_end; ++m) {
+        if (!steps[m].added) line('-', in[steps[m].old_line], old_without_break(steps[m].old_line));
+      }
+      for (std::size_t m = k; m <= run_end; ++m) {
+        line('+', out[steps[m].new_line], new_without_break(steps[m].new_line));
+      }
       k = run_end;
     }
     i = end;
@@ -211,27 +264,52 @@ void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapPa
       return;
     }
   }
-  TkvVantexer mapper;
-  ScopeSelection selection;
-  MapUVInScope(mapper, in_lines, out_lines, p, report.Sink(), &selection);
-  if (const std::string shared = SharedLinesWarning(selection); !shared.empty()) {
-    report.Note(Quoted(file) + ": " + shared);
-  }
-  if (selection.kept_vertex_lines > 0) {
-    report.Note(Quoted(file) + ": " + std::to_string(selection.kept_vertex_lines) +
-                " VertexExt line(s) in the scope left as they are (map rewrites Vertex lines "
-                "only)");
-  }
-  report.summary = mapper.Summary();
   const bool narrowed = !p.scope.empty() || !p.SectionName.empty();
-  if (narrowed && report.summary->vertex_lines + report.summary->point_lines == 0) {
+  LineEnds ends;
+  std::vector<std::uint32_t> new_line;
+  if (p.projection.LineForLine()) {
+    TkvVantexer mapper;
+    ScopeSelection selection;
+    MapUVInScope(mapper, in_lines, out_lines, p, report.Sink(), &selection);
+    if (const std::string shared = SharedLinesWarning(selection); !shared.empty()) {
+      report.Note(Quoted(file) + ": " + shared);
+    }
+    if (selection.kept_vertex_lines > 0) {
+      report.Note(Quoted(file) + ": " + std::to_string(selection.kept_vertex_lines) +
+                  " VertexExt line(s) in the scope left as they are (map rewrites Vertex lines "
+                  "only)");
+    }
+    report.summary = mapper.Summary();
+    ends = LineEndsFor(o.LineEnds(), in_lines);
+  } else {
+    ModelRewrite rewrite = RewriteModelLines(in_lines, p, o.LineEnds(), report.Sink());
+    const RewriteCounts& counts = rewrite.counts;
+    report.whole = counts;
+    report.summary = MapSummary{counts.vertex_lines, 0, counts.unreadable_lines, {}};
+    out_lines = std::move(rewrite.output.lines);
+    ends = std::move(rewrite.output.ends);
+    new_line = std::move(rewrite.output.new_line);
+    if (counts.worked_faces + counts.vertex_lines == 0) {
+      report.outcome = Outcome::kUnchanged;
+      report.Error(Quoted(file) + ": no face to work" +
+                   (narrowed ? " in " + NarrowingText(p.scope, p.SectionName) : std::string()) +
+                   "; " + (o.InPlace() ? "not changed" : "would stay unchanged"));
+      return;
+    }
+    if (!o.dry_run) {
+      report.Note(Quoted(file) + ": " + std::to_string(counts.vertex_lines) +
+                  " vertex lines rewritten, " + std::to_string(counts.vertex_lines_added) +
+                  " added, " + std::to_string(counts.face_lines) + " face lines changed");
+    }
+  }
+  if (narrowed && report.summary->vertex_lines + report.summary->point_lines == 0 &&
+      !report.whole) {
     report.outcome = Outcome::kUnchanged;
     report.Error(Quoted(file) + ": no line in " + NarrowingText(p.scope, p.SectionName) + "; " +
                  (o.InPlace() ? "not changed" : "would stay unchanged"));
     return;
   }
-  const LineEnds ends = LineEndsFor(o.LineEnds(), in_lines);
-  if (o.diff) PrintDiff(file, in_lines, out_lines, ends);
+  if (o.diff) PrintDiff(file, in_lines, out_lines, ends, new_line);
   auto writer = [&](FileSystemOps& fs, int out) { return WriteLines(fs, out, out_lines, ends); };
   if (o.dry_run) {
     // Reported by the caller.
@@ -295,13 +373,17 @@ void MapOneFile(FileReport& report, const MapCommandOptions& o, const MapParamet
     const bool told = (o.dry_run || !o.quiet) && file != "-";
     const MapCheck check = told ? CheckFileForMap(file, p) : MapCheck{};
     const bool narrowed = !p.scope.empty() || !p.SectionName.empty();
-    if (narrowed || o.diff || file == "-") {
+    if (narrowed || o.diff || file == "-" || !p.projection.LineForLine()) {
       MapThroughLines(report, o, p, o.force);
     } else {
       MapStreamed(report, o, p);
     }
     if (report.outcome == Outcome::kDone && o.dry_run && !o.json) {
-      PrintDryRun(file, *report.summary, p.DeleteUV, check);
+      if (report.whole) {
+        PrintWholeDryRun(file, *report.whole, check);
+      } else {
+        PrintDryRun(file, *report.summary, p.DeleteUV, check);
+      }
     }
     if (report.outcome == Outcome::kDone && !o.dry_run && told) {
       if (const std::string warning = MapWarningLine(file, check); !warning.empty()) {
@@ -312,6 +394,10 @@ void MapOneFile(FileReport& report, const MapCommandOptions& o, const MapParamet
     report.outcome = Outcome::kUnchanged;
     report.Error(e.what());
   } catch (const MapLineError& e) {
+    report.LineMessage(e.line_index(), e.what());
+    report.outcome = Outcome::kFailed;
+    report.Error(Quoted(file) + ": nothing written");
+  } catch (const RewriteError& e) {
     report.LineMessage(e.line_index(), e.what());
     report.outcome = Outcome::kFailed;
     report.Error(Quoted(file) + ": nothing written");

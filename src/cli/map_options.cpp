@@ -44,9 +44,12 @@ CLI::Validator AxisValidator() {
 CLI::Validator MethodValidator() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        if (MethodIndex(Trim(text)) >= 0) return {};
+        if (MethodIndex(Trim(text)) >= 0 || KindOfMethod(Trim(text)) != ProjectionKind::kPlanar) {
+          return {};
+        }
         std::string names;
         for (const auto& name : MethodNames()) names += (names.empty() ? "" : ", ") + name;
+        for (const auto& row : kProjectionKinds) names += ", " + std::string(row.name);
         return "unknown method '" + text + "' (one of " + names + ")";
       },
       "");
@@ -73,6 +76,13 @@ int MethodIndex(std::string_view name) {
   return -1;
 }
 
+ProjectionKind KindOfMethod(std::string_view name) {
+  for (const ProjectionKindRow& row : kProjectionKinds) {
+    if (EqualsIgnoreCase(row.name, name)) return row.kind;
+  }
+  return ProjectionKind::kPlanar;
+}
+
 std::string NumberProblem(std::string_view text) {
   text = Trim(text);
   if (TryParseNumber(text)) return {};
@@ -87,7 +97,11 @@ void AddMapOptions(CLI::App& command, MapOptions& o) {
   Last(command.add_option("--method", o.method,
                           "front, back, top, bottom, left or right projects the model as seen "
                           "from that side; axis turns it by --angle about --axis first, then "
-                          "projects it as seen from the front. Any case. Default: front"))
+                          "projects it as seen from the front. These rewrite each vertex line "
+                          "in place. box gives each face the side it faces most, cylinder and "
+                          "sphere wrap the texture around the model's vertical axis or centre, "
+                          "face gives each face the whole texture; these give a vertex line "
+                          "that faces need with different uv a copy. Any case. Default: front"))
       ->type_name("NAME")
       ->check(MethodValidator())
       ->group(kProjectionGroup);
@@ -102,6 +116,32 @@ void AddMapOptions(CLI::App& command, MapOptions& o) {
                           "from the axis tip. Default: 0"))
       ->type_name("DEG")
       ->check(NumberValidator())
+      ->group(kProjectionGroup);
+  command
+      .add_flag("--keep-aspect", o.keep_aspect,
+                "One model unit gives the same share of the texture along u and v: the largest "
+                "extent fills its range (sphere ignores it)")
+      ->group(kProjectionGroup);
+  Last(command.add_option("--tile", o.tile,
+                          "Repeat the texture every L model units, whatever the model's size "
+                          "(keeps the aspect)"))
+      ->type_name("L")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            if (std::string problem = NumberProblem(text); !problem.empty()) return problem;
+            if (!(ReadNumber(text) > 0)) return "--tile takes a length above 0, got '" + text + "'";
+            return {};
+          },
+          ""))
+      ->group(kProjectionGroup);
+  command
+      .add_flag("--no-caps", o.no_caps,
+                "cylinder: map faces that face up or down like the sides instead of from above")
+      ->group(kProjectionGroup);
+  command
+      .add_flag("--split-shared", o.split_shared,
+                "With a scope and a fixed method or axis: vertex lines the scope's faces share "
+                "with faces outside it get copies, so the faces outside keep their uv")
       ->group(kProjectionGroup);
 
   Last(command.add_option("--min-u", o.min_u, "Smallest u the vertices get. Default: 0"))
@@ -149,6 +189,16 @@ void CheckMapOptions(const CLI::App& command, const MapOptions& o) {
   if (!axis_method && (command.count("--axis") > 0 || command.count("--angle") > 0)) {
     throw CLI::ValidationError("--axis/--angle", "only go with --method axis");
   }
+  const ProjectionKind kind = KindOfMethod(Trim(o.method));
+  if (o.delete_uv && (kind != ProjectionKind::kPlanar || o.keep_aspect || !o.tile.empty() ||
+                      o.split_shared)) {
+    throw CLI::ValidationError("--delete-uv",
+                               "cannot go with --method " + std::string(Trim(o.method)) +
+                                   ", --keep-aspect, --tile or --split-shared");
+  }
+  if (o.no_caps && kind != ProjectionKind::kCylinder) {
+    throw CLI::ValidationError("--no-caps", "only goes with --method cylinder");
+  }
 }
 
 MapParameters ParametersOf(const MapOptions& o) {
@@ -174,6 +224,11 @@ MapParameters ParametersOf(const MapOptions& o) {
     rotation = MethodAxisAngle(MethodIndex(Trim(o.method)), typed);
   }
   p.SetRotation(rotation);
+  p.projection.kind = KindOfMethod(Trim(o.method));
+  p.projection.keep_aspect = o.keep_aspect;
+  p.projection.tile = o.tile.empty() ? 0 : ReadNumber(o.tile);
+  p.projection.caps = !o.no_caps;
+  p.projection.split_shared = o.split_shared;
   return p;
 }
 

@@ -24,6 +24,10 @@ struct MapOptions {
   bool accept_point = false;
   std::string section;
   ScopeOptions scope;
+  bool keep_aspect = false;
+  std::string tile;  // empty: no tiling
+  bool no_caps = false;
+  bool split_shared = false;
 };
 
 // The help groups of the mapping options.
@@ -50,6 +54,9 @@ std::vector<std::string> MethodNames();
 
 // The method index of a name (any case); -1 for an unknown one.
 int MethodIndex(std::string_view name);
+// The projection kind of a method name (any case): kPlanar for the fixed methods and axis, and
+// for an unknown name.
+ProjectionKind KindOfMethod(std::string_view name);
 
 // Why `text` is no number the program reads ("'0,5' is not a valid floating point value; use
 // '.' as the decimal point"); empty when it is one. Leading and trailing blanks do not count.

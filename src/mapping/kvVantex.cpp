@@ -118,6 +118,9 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, const MapPa
   if (!params.scope.empty() && selected_lines == nullptr) {
     throw std::invalid_argument("a scoped mapping run needs the selection of its lines");
   }
+  if (!params.projection.LineForLine()) {
+    throw std::invalid_argument("a whole-model projection needs the model's faces");
+  }
   const bool delete_uv = params.DeleteUV;
   summary_ = {};
   OutLines.Clear();

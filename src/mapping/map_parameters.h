@@ -30,7 +30,30 @@ struct MapScope {
 // kept as it is.
 std::string ScopeTextureName(std::string_view written);
 
-// The arguments of MapUV after the two line lists, plus the scope of a scoped run.
+// How a run projects beyond the planar methods: the kind, and the fit, aspect and tile choices.
+// The default is the planar projection of MapUV, line for line.
+struct ProjectionChoice {
+  ProjectionKind kind = ProjectionKind::kPlanar;
+  // One model unit gives the same share of the texture along u and v.
+  bool keep_aspect = false;
+  // When above 0: the texture repeats every `tile` model units, whatever the model's size.
+  double tile = 0;
+  // The cylinder maps faces that face up or down from above (on by default).
+  bool caps = true;
+  // A planar run in a scope gives the vertex lines its faces share with faces outside it copies,
+  // so that the faces outside keep their uv.
+  bool split_shared = false;
+
+  // True when MapUV's line-for-line rewrite does the whole run.
+  bool LineForLine() const {
+    return kind == ProjectionKind::kPlanar && !keep_aspect && !(tile > 0) && !split_shared;
+  }
+  // True when faces may need uv of their own, so shared vertex lines are split.
+  bool SplitsLines() const { return kind != ProjectionKind::kPlanar || split_shared; }
+};
+
+// The arguments of MapUV after the two line lists, plus the scope of a scoped run and the
+// projection beyond the planar one (which MapUV itself does not take).
 struct MapParameters {
   double MinU = 0, MaxU = 1, MinV = 0, MaxV = 1;
   double AxisX = 0, AxisY = 1, AxisZ = 0, AngleDeg = 0;
@@ -38,6 +61,7 @@ struct MapParameters {
   bool DeleteUV = false, AcceptPoint = false;
   std::string SectionName;
   MapScope scope;
+  ProjectionChoice projection;
 
   void SetRotation(const AxisAngleDeg& r) {
     AxisX = r.AxisX;

@@ -158,6 +158,9 @@ ModelStream::ModelStream(const std::string& path, const MapParameters& params, F
   if (!params.scope.empty()) {
     throw std::invalid_argument("a scoped mapping run needs the selection of its lines");
   }
+  if (!params.projection.LineForLine()) {
+    throw std::invalid_argument("a whole-model projection needs the model's faces");
+  }
   State& s = *state_;
   s.options.chunk_bytes = std::max<std::size_t>(options.chunk_bytes, 1);
   s.file = fs.OpenForReading(path, s.identity);

@@ -9,11 +9,16 @@
 #include "mapping/line_text.h"
 #include "mapping/model_line.h"
 #include "mapping/number_text.h"
+#include "model/line_words.h"
 #include "model/model.h"
 
 namespace vantexer {
 
 namespace {
+
+using internal::IsBlank;
+using internal::ReadInteger;
+using internal::Words;
 
 enum class Command : std::uint8_t {
   kUnknown,
@@ -112,65 +117,6 @@ const CommandName* FindCommand(std::string_view keyword) {
   for (std::size_t i = 0; i < keyword.size(); ++i) lower[i] = AsciiLower(keyword[i]);
   const auto it = kTable->find(std::string_view(lower, keyword.size()));
   return it == kTable->end() ? nullptr : it->second;
-}
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// The words of a line as the format reads them: separated by blanks, `#` starting a comment
-// except `#!`, whose text is read as if the marker were a blank.
-class Words {
- public:
-  explicit Words(std::string_view text) : rest_(text) {}
-
-  // The next word; empty at the end of the line or at a comment.
-  std::string_view Next() {
-    for (;;) {
-      std::size_t b = 0;
-      while (b < rest_.size() && IsBlank(rest_[b])) ++b;
-      rest_.remove_prefix(b);
-      if (rest_.empty()) return {};
-      if (rest_[0] == '#') {
-        if (rest_.size() >= 2 && rest_[1] == '!') {
-          rest_.remove_prefix(2);
-          continue;
-        }
-        rest_ = {};
-        return {};
-      }
-      std::size_t e = 1;
-      while (e < rest_.size() && !IsBlank(rest_[e]) && rest_[e] != '#') ++e;
-      const std::string_view word = rest_.substr(0, e);
-      rest_.remove_prefix(e);
-      return word;
-    }
-  }
-
- private:
-  std::string_view rest_;
-};
-
-// A whole number as face indices, tags and counts are written ("3", also "3." or "+3");
-// false for anything else or beyond the range of int64.
-bool ReadInteger(std::string_view text, std::int64_t& out) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::int64_t value = 0;
-  std::size_t digits = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-    if (value > (INT64_MAX - 9) / 10) return false;
-    value = value * 10 + (text[i] - '0');
-  }
-  if (digits == 0) return false;
-  if (i < text.size()) {
-    // "3." and "3.0": the number grammar allows them; anything not whole is no index.
-    const auto number = TryParseNumber(text);
-    if (!number || *number != std::trunc(*number) || std::fabs(*number) > 9e18) return false;
-    out = static_cast<std::int64_t>(*number);
-    return true;
-  }
-  out = negative ? -value : value;
-  return true;
 }
 
 std::size_t HashCombine(std::size_t seed, std::size_t value) {

@@ -199,7 +199,7 @@ void ModelView::SetCornerTints(std::vector<float> tints) {
   update();
 }
 
-void ModelView::SetArrow(std::vector<Vec3d> segments) {
+void ModelView::SetArrow(std::vector<Vec3> segments) {
   arrow_ = std::move(segments);
   update();
 }
@@ -212,7 +212,7 @@ void ModelView::SetSwitches(const ModelViewSwitches& switches) {
 }
 
 void ModelView::Fit() {
-  camera_.Fit(mesh_ ? mesh_->bounds : Box3d{}, height() > 0 ? double(width()) / height() : 1.0);
+  camera_.Fit(mesh_ ? mesh_->bounds : Box3{}, height() > 0 ? double(width()) / height() : 1.0);
   update();
 }
 
@@ -340,7 +340,7 @@ void ModelView::paintGL() {
     glDisable(GL_CULL_FACE);
     program_->bind();
     program_->setUniformValue("u_view_projection", view_projection);
-    const Vec3d eye = camera_.Eye();
+    const Vec3 eye = camera_.Eye();
     program_->setUniformValue("u_eye", QVector3D(float(eye.x), float(eye.y), float(eye.z)));
     program_->setUniformValue("u_texture", 0);
     program_->setUniformValue("u_mask", 1);
@@ -419,7 +419,7 @@ void ModelView::paintGL() {
 void ModelView::DrawArrow(const QMatrix4x4& view_projection) {
   if (arrow_.empty() || !line_program_->isLinked()) return;
   std::vector<float> points;
-  for (const Vec3d& p : arrow_) {
+  for (const Vec3& p : arrow_) {
     points.insert(points.end(), {float(p.x), float(p.y), float(p.z)});
   }
   // Seen through the model: drawn last, without the depth test.

@@ -51,7 +51,7 @@ class ModelView : public QOpenGLWidget, protected QOpenGLFunctions {
   // The FaceTint of every corner (1 float per corner).
   void SetCornerTints(std::vector<float> tints);
   // Line segments (pairs of points, world coordinates) drawn over the model; empty for none.
-  void SetArrow(std::vector<Vec3d> segments);
+  void SetArrow(std::vector<Vec3> segments);
 
   void SetSwitches(const ModelViewSwitches& switches);
   const ModelViewSwitches& Switches() const { return switches_; }
@@ -89,7 +89,7 @@ class ModelView : public QOpenGLWidget, protected QOpenGLFunctions {
   std::vector<GroupImages> images_;  // per material
   std::vector<float> corner_uv_;
   std::vector<float> corner_tints_;
-  std::vector<Vec3d> arrow_;
+  std::vector<Vec3> arrow_;
   ModelViewSwitches switches_;
   OrbitCamera camera_;
   int textures_found_ = 0;

@@ -33,6 +33,7 @@ MapCheck MapCheckOf(const ProjectionReport& report) {
   check.mirrored = report.new_counts.mirrored;
   check.flat_u = report.flat_u;
   check.flat_v = report.flat_v;
+  check.turned_faces = report.turned_faces;
   return check;
 }
 
@@ -77,6 +78,10 @@ std::string MapWarningLine(std::string_view file, const MapCheck& check) {
         faces += "mirrored uv";
       }
       parts.push_back(std::move(faces));
+    }
+    if (std::string turned = TurnedFacesNote(check.turned_faces, check.worked_faces);
+        !turned.empty()) {
+      parts.push_back(std::move(turned));
     }
   }
   if (parts.empty()) return {};

@@ -28,6 +28,7 @@ struct MapCheck {
   std::uintmax_t size_limit = kMapCheckLimit;  // the limit it was held to
   std::size_t worked_faces = 0, zero_area = 0, mirrored = 0;
   bool flat_u = false, flat_v = false;  // every u, or every v, written is the same
+  std::size_t turned_faces = 0;         // worked faces a transform turns or scales
 };
 
 // The figures of `report`.

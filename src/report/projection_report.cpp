@@ -59,7 +59,9 @@ class FaceBuffers {
   std::vector<UV> uvs_;
 };
 
-bool AllWritten(const Model& model, const ModelFace& face, const WrittenUV& written) {
+bool AllWritten(const Model& model, std::uint32_t f, const WrittenUV& written) {
+  if (!written.roles.empty()) return written.roles[f] != FaceRole::kOutside;
+  const ModelFace& face = model.faces[f];
   for (const std::uint32_t v : model.FaceVertices(face)) {
     if (!written.written[v]) return false;
   }
@@ -157,7 +159,7 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
     const auto end = static_cast<std::uint32_t>(face_count * (part + 1) / parts);
     for (auto f = static_cast<std::uint32_t>(face_count * part / parts); f < end; ++f) {
       const ModelFace& face = model.faces[f];
-      if (!face.valid || !inputs.in_scope[f] || !AllWritten(model, face, written)) continue;
+      if (!face.valid || !inputs.in_scope[f] || !AllWritten(model, f, written)) continue;
       const auto positions = buffers.Positions(model, face);
       WorkedFace worked;
       worked.face = f;
@@ -165,7 +167,11 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
       if (IsDegenerateArea(worked.area, LongestEdgeSquared(positions))) {
         worked.new_flags = worked.current_flags = kFaceDegenerate;
       } else {
-        worked.new_flags = UVFlags(positions, buffers.UVs(model, face, written.uv));
+        worked.new_flags =
+            UVFlags(positions, written.corner_uv.empty()
+                                   ? buffers.UVs(model, face, written.uv)
+                                   : std::span<const UV>(written.corner_uv).subspan(face.first,
+                                                                                   face.count));
         const auto current = buffers.CurrentUVs(model, face);
         worked.current_flags = current.empty() ? FaceFlags{kFaceNoUV} : UVFlags(positions, current);
       }
@@ -334,22 +340,101 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
   bool any = false;
   UV first;
   report.flat_u = report.flat_v = true;
-  for (std::size_t v = 0; v < vertex_count; ++v) {
-    if (!written.written[v]) continue;
+  const auto take = [&](const UV& uv) {
     if (!any) {
-      first = written.uv[v];
+      first = uv;
       any = true;
-      continue;
+      return;
     }
-    if (written.uv[v].u != first.u) report.flat_u = false;
-    if (written.uv[v].v != first.v) report.flat_v = false;
+    if (uv.u != first.u) report.flat_u = false;
+    if (uv.v != first.v) report.flat_v = false;
+  };
+  if (written.corner_uv.empty()) {
+    for (std::size_t v = 0; v < vertex_count; ++v) {
+      if (written.written[v]) take(written.uv[v]);
+    }
+  } else {
+    for (const WorkedFace& worked : report.faces) {
+      const ModelFace& face = model.faces[worked.face];
+      for (std::uint32_t i = 0; i < face.count; ++i) take(written.corner_uv[face.first + i]);
+    }
   }
   if (!any) report.flat_u = report.flat_v = false;
+
+  // Faces turned or scaled in the world.
+  {
+    const auto turns = [](const Matrix4& m) {
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+          if (std::fabs(m.m[r][c] - (r == c ? 1.0 : 0.0)) > 1e-12) return true;
+        }
+      }
+      return false;
+    };
+    std::vector<std::int8_t> proto_turned(model.protos.size(), -1);
+    for (const WorkedFace& worked : report.faces) {
+      const ModelFace& face = model.faces[worked.face];
+      bool turned = false;
+      for (const std::uint32_t v : model.FaceVertices(face)) {
+        const std::uint32_t frame = model.vertices[v].frame;
+        turned = turned || (frame < model.frames.size() && turns(model.frames[frame]));
+      }
+      const std::uint32_t p =
+          face.scope < model.scopes.size() ? model.scopes[face.scope].proto : kNoIndex;
+      if (!turned && p != kNoIndex) {
+        if (proto_turned[p] < 0) {
+          proto_turned[p] = 0;
+          for (const std::uint32_t i : model.protos[p].instances) {
+            if (turns(model.instances[i].placement)) proto_turned[p] = 1;
+          }
+        }
+        turned = proto_turned[p] == 1;
+      }
+      if (turned) ++report.turned_faces;
+    }
+  }
 
   const double su = std::fabs(inputs.scales.su), sv = std::fabs(inputs.scales.sv);
   if (su > 0 && sv > 0) report.range_squeeze = std::max(su, sv) / std::min(su, sv);
   report.written = std::move(inputs.written);
   return report;
+}
+
+void SuggestProjections(ProjectionReport& report, const LineList& lines, const Model& model,
+                        const MapParameters& params) {
+  if (params.DeleteUV) return;
+  std::vector<Vec3> corners;
+  std::vector<UV> uvs;
+  for (TextureGroup& group : report.groups) {
+    if (!group.NeedsSeveralProjections() || !(group.area > 0)) continue;
+    MapParameters trial = params;
+    trial.scope.texture = group.texture.value_or(std::string());
+    for (const ProjectionKindRow& row : kProjectionKinds) {
+      for (const bool keep_aspect : {true, false}) {
+        if (keep_aspect && row.kind == ProjectionKind::kSphere) continue;  // no aspect to keep
+        trial.projection = params.projection;
+        trial.projection.kind = row.kind;
+        trial.projection.keep_aspect = keep_aspect;
+        trial.projection.split_shared = false;
+        ModelProjection projection = ProjectModel(lines, model, trial);
+        KeepAsWritten(projection.corner_uv);
+        double fine = 0;
+        for (std::size_t f = 0; f < model.faces.size(); ++f) {
+          if (projection.roles[f] != FaceRole::kWorked) continue;
+          const ModelFace& face = model.faces[f];
+          const auto positions = FaceCorners(model, face, corners);
+          uvs.assign(projection.corner_uv.begin() + face.first,
+                     projection.corner_uv.begin() + face.first + face.count);
+          if (UVFlags(positions, uvs) == 0) fine += NewellArea(positions);
+        }
+        const double share = std::min(1.0, fine / group.area);
+        if (share > group.clean_share && share > group.suggestion_share) {
+          group.suggestion = trial.projection;
+          group.suggestion_share = share;
+        }
+      }
+    }
+  }
 }
 
 void ProjectWithFixedMethod(const MapParameters& params, int method,
@@ -374,36 +459,49 @@ ReportInputs ReportInputsFor(const LineList& lines, const Model& model, const Ma
   inputs.written.uv.assign(vertex_count, UV{});
   inputs.written.written.assign(vertex_count, 0);
 
-  std::optional<LineSelection> selection;
   inputs.in_scope.resize(model.faces.size());
   if (params.scope.empty()) {
     for (std::size_t f = 0; f < model.faces.size(); ++f) inputs.in_scope[f] = model.faces[f].valid;
   } else {
     const std::vector<bool> in = FacesInScope(model, params.scope);
     for (std::size_t f = 0; f < model.faces.size(); ++f) inputs.in_scope[f] = in[f];
-    selection = SelectScope(model, params.scope).lines;
   }
 
-  const Rotation rotation = MakeRotation(params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg);
-  WorkedLines worked = FindWorkedLines(lines, params, rotation.Matrix,
-                                       selection ? &*selection : nullptr, on_message);
-  if (!params.DeleteUV && worked.bounds.Valid) {
-    const ProjectionParameters projection = ProjectionParametersOf(params);
-    ProjectTurnedPoints(worked.uv, worked.bounds, projection);
-    KeepAsWritten(worked.uv);
-    inputs.scales = ComputeScales(worked.bounds, projection);
+  // The run's one projection: what `map` writes, line for line or face by face.
+  ModelProjection projection = ProjectModel(lines, model, params, on_message);
+  const WorkedLines& worked = projection.lines;
+  if (params.DeleteUV) {
+    // Nothing is written.
+  } else if (params.projection.kind == ProjectionKind::kPlanar) {
+    std::vector<UV> uv = std::move(projection.lines.uv);
+    KeepAsWritten(uv);
+    inputs.scales = projection.scales;
     // Worked lines and model vertices both come in line order.
     std::size_t next_uv = 0, v = 0;
     for (std::size_t line = 0; line < worked.marks.size(); ++line) {
       if (worked.marks[line] == WorkedLines::kCopy) continue;
-      const UV uv = worked.uv[next_uv++];
+      const UV line_uv = uv[next_uv++];
       if (worked.marks[line] != WorkedLines::kVertex) continue;
       while (v < vertex_count && model.vertices[v].line < line) ++v;
       if (v < vertex_count && model.vertices[v].line == line) {
-        inputs.written.uv[v] = uv;
+        inputs.written.uv[v] = line_uv;
         inputs.written.written[v] = 1;
       }
     }
+  } else {
+    KeepAsWritten(projection.corner_uv);
+    for (std::size_t f = 0; f < model.faces.size(); ++f) {
+      if (projection.roles[f] == FaceRole::kOutside) continue;
+      const ModelFace& face = model.faces[f];
+      const auto corners = model.FaceVertices(face);
+      for (std::uint32_t i = 0; i < face.count; ++i) {
+        if (inputs.written.written[corners[i]]) continue;
+        inputs.written.written[corners[i]] = 1;
+        inputs.written.uv[corners[i]] = projection.corner_uv[face.first + i];
+      }
+    }
+    inputs.written.corner_uv = std::move(projection.corner_uv);
+    inputs.written.roles = std::move(projection.roles);
   }
   inputs.for_each_face_material = [&model](const auto& visit) {
     ForEachFaceMaterial(model, visit);

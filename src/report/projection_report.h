@@ -20,6 +20,7 @@
 #include "mapping/map_parameters.h"
 #include "mapping/projection.h"
 #include "model/model.h"
+#include "model/model_projection.h"
 #include "report/face_flags.h"
 
 namespace vantexer {
@@ -68,12 +69,21 @@ struct TextureGroup {
 
   // True iff no single fixed projection leaves kCleanShareAdvice of the texture's area fine.
   bool NeedsSeveralProjections() const { return clean_share < kCleanShareAdvice; }
+  // For a texture that needs more than one fixed projection (see SuggestProjections): the
+  // whole-model projection that leaves most of its area fine, when one leaves more than the best
+  // fixed method, and that share.
+  std::optional<ProjectionChoice> suggestion;
+  double suggestion_share = 0;
 };
 
 // The mapping's result for each vertex of the model: the uv written on the line, or nothing.
+// A projection that gives faces uv of their own (box, cylinder, sphere, per face) also fills the
+// per-corner fields, which then decide which faces are worked and what uv each shows.
 struct WrittenUV {
   std::vector<UV> uv;                 // one per Model::vertices entry
   std::vector<std::uint8_t> written;  // 1 where the vertex line gets `uv`
+  std::vector<UV> corner_uv;          // one per Model::face_vertices entry, or empty
+  std::vector<FaceRole> roles;        // one per Model::faces entry with corner_uv, or empty
 };
 
 struct ProjectionReport {
@@ -87,6 +97,9 @@ struct ProjectionReport {
   // How many times the ranges stretch u against v (>= 1): the ratio of the projection's two
   // scales, when neither is 0. Above kStretchLimit even a face seen square on is stretched.
   double range_squeeze = 1;
+  // Worked faces that a transform turns or scales in the world (their own, their clump's, or an
+  // instance's of their proto): what the projection sees is not what is drawn.
+  std::size_t turned_faces = 0;
   // What the mapping writes on each vertex line (the uv the new flags were taken from).
   WrittenUV written;
 };
@@ -125,6 +138,14 @@ ProjectionReport BuildProjectionReport(const LineList& lines, const Model& model
 // scope resolved on `model`. `lines` and `model` must outlive the inputs.
 ReportInputs ReportInputsFor(const LineList& lines, const Model& model, const MapParameters& params,
                              const MapMessageSink& on_message = {});
+
+// Fills the suggestion of each group of `report` (made by BuildProjectionReport from the same
+// arguments) that needs more than one fixed projection: each whole-model kind (box, cylinder,
+// sphere, per face, each with and without the aspect kept, with the run's tile and caps) is
+// tried on the texture alone, and the one that leaves the largest share of its area fine (not
+// zero-area, mirrored or stretched) is kept when it beats the best fixed method.
+void SuggestProjections(ProjectionReport& report, const LineList& lines, const Model& model,
+                        const MapParameters& params);
 
 // Projects with fixed method `method` and the rest of `params` (ranges, switches), as a run of
 // `map` with that method over exactly `positions` would write.

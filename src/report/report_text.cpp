@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/mapping_method.h"
+#include "report/check_text.h"
 
 namespace vantexer {
 
@@ -94,9 +95,11 @@ std::string FaceProblemText(const Model& model, const ProjectionReport& report,
     const ModelFace& face = model.faces[worked.face];
     std::vector<Vec3> positions;
     std::vector<UV> uvs;
-    for (const std::uint32_t v : model.FaceVertices(face)) {
-      positions.push_back(model.vertices[v].local);
-      uvs.push_back(report.written.uv[v]);
+    const auto corners = model.FaceVertices(face);
+    for (std::uint32_t i = 0; i < face.count; ++i) {
+      positions.push_back(model.vertices[corners[i]].local);
+      uvs.push_back(report.written.corner_uv.empty() ? report.written.uv[corners[i]]
+                                                     : report.written.corner_uv[face.first + i]);
     }
     if (!text.empty()) text += ", ";
     text += "stretched uv " + Ratio(FaceStretch(positions, uvs));
@@ -107,8 +110,26 @@ std::string FaceProblemText(const Model& model, const ProjectionReport& report,
   return text;
 }
 
-std::string_view GroupAdvice(const TextureGroup& group) {
-  return group.NeedsSeveralProjections() ? "needs more than one projection" : "";
+std::string GroupAdvice(const TextureGroup& group) {
+  if (!group.NeedsSeveralProjections()) return {};
+  if (group.suggestion) {
+    return ProjectionChoiceText(*group.suggestion) + ": " + SharePercent(group.suggestion_share) +
+           " clean";
+  }
+  if (group.clean_share == 0) return "no projection leaves any of it clean";
+  return "needs more than one projection";
+}
+
+std::string ProjectionChoiceText(const ProjectionChoice& choice) {
+  std::string text(choice.kind == ProjectionKind::kPlanar ? "planar" : KindRow(choice.kind).name);
+  if (choice.keep_aspect) text += " --keep-aspect";
+  if (choice.tile > 0) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, " --tile %g", choice.tile);
+    text += buffer;
+  }
+  if (!choice.caps && choice.kind == ProjectionKind::kCylinder) text += " --no-caps";
+  return text;
 }
 
 std::string FlatProjectionNote(bool flat_u, bool flat_v) {
@@ -117,12 +138,23 @@ std::string FlatProjectionNote(bool flat_u, bool flat_v) {
   return std::string("the projection is flat (") + which + " the same)";
 }
 
+std::string TurnedFacesNote(std::size_t turned, std::size_t worked) {
+  if (turned == 0) return {};
+  return std::to_string(turned) + " of " + std::to_string(worked) +
+         " worked faces are turned or scaled in the world by a transform; the projection works "
+         "on the coordinates as written";
+}
+
 std::vector<std::string> ProjectionNotes(const ProjectionReport& report) {
   std::vector<std::string> notes;
   if (std::string flat = FlatProjectionNote(report.flat_u, report.flat_v); !flat.empty()) notes.push_back(std::move(flat));
   if (report.range_squeeze > kStretchLimit) {
     notes.push_back("the u and v ranges squeeze the texture " + Ratio(report.range_squeeze) +
                     ": even a face seen square on is stretched");
+  }
+  if (std::string turned = TurnedFacesNote(report.turned_faces, report.faces.size());
+      !turned.empty()) {
+    notes.push_back(std::move(turned));
   }
   return notes;
 }

@@ -29,13 +29,20 @@ std::string FaceLabel(const Model& model, std::uint32_t face);
 std::string FaceProblemText(const Model& model, const ProjectionReport& report,
                             const WorkedFace& face, const MapParameters& params);
 
-// The advice for a texture: "needs more than one projection" below kCleanShareAdvice, else empty.
-std::string_view GroupAdvice(const TextureGroup& group);
+// The advice for a texture below kCleanShareAdvice, else empty: its suggestion ("box
+// --keep-aspect: 100 % clean"), or "needs more than one projection", or "no projection leaves any
+// of it clean" when every method scores 0 %.
+std::string GroupAdvice(const TextureGroup& group);
+// A projection as the command line's options say it: "box --keep-aspect", "cylinder --tile 2".
+std::string ProjectionChoiceText(const ProjectionChoice& choice);
 
 // Notes on the projection as a whole: "the projection is flat (every u the same)", "the u and v
 // ranges squeeze the texture 3.0 to 1: even a face seen square on is stretched". Empty when there
 // is nothing to say.
 std::vector<std::string> ProjectionNotes(const ProjectionReport& report);
+// "3 of 8 worked faces are turned or scaled in the world by a transform; the projection works on
+// the coordinates as written"; empty when none is.
+std::string TurnedFacesNote(std::size_t turned, std::size_t worked);
 
 // "the projection is flat (every u the same)", "(every v ...)", "(every u and every v ...)";
 // empty when neither is flat.

@@ -8,22 +8,22 @@
 namespace vantexer {
 namespace {
 
-Box3d MakeBox(Vec3d a, Vec3d b) {
-  Box3d box;
+Box3 MakeBox(Vec3 a, Vec3 b) {
+  Box3 box;
   box.Include(a);
   box.Include(b);
   return box;
 }
 
 // Clip-space position of a world point.
-Vec3d ToClip(const OrbitCamera& camera, double aspect, const Vec3d& p) {
+Vec3 ToClip(const OrbitCamera& camera, double aspect, const Vec3& p) {
   return (camera.Projection(aspect) * camera.View()).MapPoint(p);
 }
 
 TEST(OrbitCamera, FitShowsTheWholeBoxInEveryShapeAndMode) {
   const struct {
     const char* name;
-    Box3d box;
+    Box3 box;
   } boxes[] = {{"unit cube", MakeBox({-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5})},
                {"tall thin tree", MakeBox({-1, 0, -1}, {1, 12, 1})},
                {"flat pavement far away", MakeBox({990, 0, -10}, {1010, 0.01, 10})},
@@ -38,10 +38,10 @@ TEST(OrbitCamera, FitShowsTheWholeBoxInEveryShapeAndMode) {
         camera.Fit(row.box, aspect);
         double widest = 0;
         for (int corner = 0; corner < 8; ++corner) {
-          const Vec3d p{corner & 1 ? row.box.max.x : row.box.min.x,
+          const Vec3 p{corner & 1 ? row.box.max.x : row.box.min.x,
                         corner & 2 ? row.box.max.y : row.box.min.y,
                         corner & 4 ? row.box.max.z : row.box.min.z};
-          const Vec3d clip = ToClip(camera, aspect, p);
+          const Vec3 clip = ToClip(camera, aspect, p);
           EXPECT_LE(std::fabs(clip.x), 1.0);
           EXPECT_LE(std::fabs(clip.y), 1.0);
           EXPECT_LT(std::fabs(clip.z), 1.0);
@@ -94,11 +94,11 @@ TEST(OrbitCamera, PanKeepsTheGrabbedPointUnderTheCursor) {
     OrbitCamera camera;
     camera.SetPerspective(perspective);
     camera.Fit(MakeBox({-1, -1, -1}, {1, 1, 1}), 1);
-    const Vec3d grabbed = camera.Target();
+    const Vec3 grabbed = camera.Target();
     const int height = 400;
     camera.Pan(40, -20, height);
     // The old target now sits 40 pixels right of and 20 pixels above the view's centre.
-    const Vec3d clip = ToClip(camera, 1, grabbed);
+    const Vec3 clip = ToClip(camera, 1, grabbed);
     EXPECT_NEAR(clip.x * height / 2, 40, 1e-6);
     EXPECT_NEAR(clip.y * height / 2, 20, 1e-6);
   }

@@ -188,8 +188,8 @@ TEST(PreviewSession, StreetCrossingPolygonIsCoveredByItsTriangles) {
   for (std::uint32_t f = 0; f < model.faces.size(); ++f) {
     if (model.faces[f].kind != FaceKind::kPolygon) continue;
     ++polygons;
-    const Vec3d normal = [&] {
-      std::vector<Vec3d> corners;
+    const Vec3 normal = [&] {
+      std::vector<Vec3> corners;
       for (const std::uint32_t v : model.FaceVertices(model.faces[f])) {
         const Vec3 p = model.World(model.vertices[v]);
         corners.push_back({p.x, p.y, p.z});
@@ -200,9 +200,9 @@ TEST(PreviewSession, StreetCrossingPolygonIsCoveredByItsTriangles) {
     for (std::size_t c = 0; c < mesh.CornerCount(); c += 3) {
       if (mesh.corner_face[c] != f) continue;
       const auto at = [&](std::size_t k) {
-        return Vec3d{mesh.positions[3 * k], mesh.positions[3 * k + 1], mesh.positions[3 * k + 2]};
+        return Vec3{mesh.positions[3 * k], mesh.positions[3 * k + 1], mesh.positions[3 * k + 2]};
       };
-      const Vec3d cross = Cross(at(c + 1) - at(c), at(c + 2) - at(c));
+      const Vec3 cross = Cross(at(c + 1) - at(c), at(c + 2) - at(c));
       EXPECT_GT(Dot(cross, normal), 0) << "a triangle turns the wrong way";
       area += Length(cross) / 2;
     }
@@ -218,7 +218,7 @@ TEST(PreviewSession, InstancesOfTheCorpusCubeArePlaced) {
   PreviewSession session(CorpusLines("three-rwx-loader__cube.rwx"));
   // One face of a proto instanced four times under turns and moves: the drawn box spans about
   // 0.1 either way, though the proto's own vertices do not.
-  const Box3d& box = session.Mesh().bounds;
+  const Box3& box = session.Mesh().bounds;
   ASSERT_TRUE(box.valid);
   for (const double extent : {box.min.x, box.min.z}) EXPECT_NEAR(extent, -0.1, 1e-3);
   for (const double extent : {box.max.x, box.max.z}) EXPECT_NEAR(extent, 0.1, 1e-3);

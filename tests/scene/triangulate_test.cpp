@@ -13,10 +13,10 @@ namespace {
 // A plus-shaped 12-gon in the plane y = 0: a unit square with a 0.1 square cut from each
 // corner, so four of its corners are reflex. Area 1 - 4 * 0.01 = 0.96. A fan from any corner
 // leaves the shape, which is how a street crossing's pavement once came out wrong.
-std::vector<Vec3d> PlusPolygon() {
+std::vector<Vec3> PlusPolygon() {
   const double xz[12][2] = {{-.4, -.5}, {-.4, -.4}, {-.5, -.4}, {-.5, .4}, {-.4, .4}, {-.4, .5},
                             {.4, .5},   {.4, .4},   {.5, .4},   {.5, -.4}, {.4, -.4}, {.4, -.5}};
-  std::vector<Vec3d> corners;
+  std::vector<Vec3> corners;
   for (const auto& c : xz) corners.push_back({c[0], 0, c[1]});
   return corners;
 }
@@ -47,10 +47,10 @@ bool InTriangle(P2 p, P2 a, P2 b, P2 c) {
 // Every point of a fine grid (offset so that no point falls on an edge) inside the polygon lies
 // in exactly one triangle, and every point outside in none; the triangles turn the polygon's way
 // and their areas add up to `area`.
-void ExpectExactCover(const std::vector<Vec3d>& corners, const std::vector<Triangle3>& triangles,
-                      double area, P2 (*flatten)(const Vec3d&)) {
+void ExpectExactCover(const std::vector<Vec3>& corners, const std::vector<Triangle3>& triangles,
+                      double area, P2 (*flatten)(const Vec3&)) {
   std::vector<P2> poly;
-  for (const Vec3d& c : corners) poly.push_back(flatten(c));
+  for (const Vec3& c : corners) poly.push_back(flatten(c));
   double poly_turn = 0;
   for (std::size_t i = 1; i + 1 < poly.size(); ++i) poly_turn += Turn(poly[0], poly[i], poly[i + 1]);
 
@@ -79,11 +79,11 @@ void ExpectExactCover(const std::vector<Vec3d>& corners, const std::vector<Trian
   }
 }
 
-P2 DropY(const Vec3d& v) { return {v.x, v.z}; }
-P2 DropZ(const Vec3d& v) { return {v.x, v.y}; }
+P2 DropY(const Vec3& v) { return {v.x, v.z}; }
+P2 DropZ(const Vec3& v) { return {v.x, v.y}; }
 
 TEST(TriangulatePolygon, ConcavePlusCoveredExactlyFromEitherSide) {
-  std::vector<Vec3d> corners = PlusPolygon();
+  std::vector<Vec3> corners = PlusPolygon();
   for (int reversed = 0; reversed < 2; ++reversed) {
     SCOPED_TRACE(reversed ? "reversed" : "as written");
     const std::vector<Triangle3> triangles = TriangulatePolygon(corners);
@@ -96,7 +96,7 @@ TEST(TriangulatePolygon, ConcavePlusCoveredExactlyFromEitherSide) {
 }
 
 TEST(TriangulatePolygon, EveryStartingCornerGivesAnExactCover) {
-  std::vector<Vec3d> corners = PlusPolygon();
+  std::vector<Vec3> corners = PlusPolygon();
   for (std::size_t shift = 0; shift < corners.size(); ++shift) {
     SCOPED_TRACE("starting at corner " + std::to_string(shift));
     std::rotate(corners.begin(), corners.begin() + 1, corners.end());
@@ -108,7 +108,7 @@ TEST(TriangulatePolygon, TiltedAndFarFromTheOriginStaysExact) {
   // An L-shaped hexagon in a tilted plane near (1000, 2000, 3000): only the plane of the Newell
   // normal shows its shape; dropping a coordinate would squeeze it.
   const double xy[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
-  std::vector<Vec3d> tilted, flat;
+  std::vector<Vec3> tilted, flat;
   for (const auto& c : xy) {
     flat.push_back({c[0], c[1], 0});
     tilted.push_back({1000 + c[0], 2000 + c[1] * 0.6, 3000 + c[1] * 0.8});
@@ -121,21 +121,21 @@ TEST(TriangulatePolygon, TiltedAndFarFromTheOriginStaysExact) {
 
 TEST(TriangulatePolygon, StraightCornersAndDegenerateShapes) {
   // A square with a corner in the middle of one edge: two triangles, the straight corner dropped.
-  const std::vector<Vec3d> square{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+  const std::vector<Vec3> square{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
   const std::vector<Triangle3> triangles = TriangulatePolygon(square);
   EXPECT_EQ(triangles.size(), 3u);
   ExpectExactCover(square, triangles, 4, DropZ);
 
   // Corners on one line: no area, a fan of the same count.
-  const std::vector<Vec3d> line{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
+  const std::vector<Vec3> line{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
   EXPECT_EQ(TriangulatePolygon(line).size(), 2u);
-  EXPECT_TRUE(TriangulatePolygon(std::vector<Vec3d>{{0, 0, 0}, {1, 0, 0}}).empty());
-  EXPECT_EQ(TriangulatePolygon(std::vector<Vec3d>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}).size(), 1u);
+  EXPECT_TRUE(TriangulatePolygon(std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}}).empty());
+  EXPECT_EQ(TriangulatePolygon(std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}).size(), 1u);
 }
 
 TEST(TriangulatePolygon, SelfCrossingPolygonStillEnds) {
   // A bow tie: no inside, but the call gives triangles over its corners and returns.
-  const std::vector<Vec3d> bow{{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}, {-1, 1, 0}};
+  const std::vector<Vec3> bow{{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}, {-1, 1, 0}};
   const std::vector<Triangle3> triangles = TriangulatePolygon(bow);
   EXPECT_LE(triangles.size(), 3u);
   for (const Triangle3& t : triangles) {
