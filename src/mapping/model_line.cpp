@@ -241,6 +241,10 @@ void FindKeptWords(std::string_view after, bool before_comment, RewritePieces& p
 
 }  // namespace
 
+std::size_t ByteOrderMarkLength(std::string_view line) {
+  return line.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 RewritePieces SplitVertexLine(std::string_view line, std::string& scratch,
                               std::size_t coordinates_end) {
   RewritePieces pieces;

@@ -71,6 +71,11 @@ RewritePieces SplitVertexLine(std::string_view line, std::string& scratch,
 // The pieces of a point line. The line must hold "#p" or "#P" followed by four more bytes.
 RewritePieces SplitPointLine(std::string_view line, std::string& scratch);
 
+// How many bytes of a UTF-8 byte order mark open `line`: 3 or 0. Only a file's first line may
+// start with one; the rules read that line after the mark, and the writer puts the mark back
+// before the rewritten line.
+std::size_t ByteOrderMarkLength(std::string_view line);
+
 // The per-line rules of a mapping run, which every way of running one (the line lists, the
 // streamed file) calls, so that all give the same lines.
 

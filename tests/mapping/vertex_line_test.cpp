@@ -19,6 +19,8 @@ using testing_support::CompareRoads;
 using testing_support::MemoryFile;
 using testing_support::RoadResult;
 
+const std::string kBom = "\xEF\xBB\xBF";
+
 // The lines' road with the file's own line ends, held equal to the stream, and mapped a second
 // time on both roads: the second run must change no byte.
 RoadResult MapTwiceBothRoads(const std::string& bytes, const MapParameters& p) {
@@ -121,6 +123,62 @@ TEST(VertexLine, MappingTheHouseAgainChangesNoByte) {
       EXPECT_NE(run.bytes, *bytes);
     }
   }
+}
+
+// A UTF-8 byte order mark opens the file; the first line is read after it, and the mark stays.
+TEST(VertexLine, AByteOrderMarkHidesNoFirstLine) {
+  MapParameters points;
+  points.AcceptPoint = true;
+  MapParameters door;
+  door.SectionName = "door";
+  const struct {
+    const char* name;
+    std::string in;
+    MapParameters p;
+    std::string out;
+    std::string bare;  // in delete mode
+  } kCases[] = {
+      {"a vertex line",
+       kBom + "vertex 0 0 0 uv 1 1\r\nvertex 1 1 1\r\n",
+       {},
+       kBom + "vertex 0 0 0 uv 0.000000 1.000000\r\nvertex 1 1 1 uv 1.000000 0.000000\r\n",
+       kBom + "vertex 0 0 0\r\nvertex 1 1 1\r\n"},
+      {"indented, with a comment",
+       kBom + "\t Vertex 0 0 0 # first\nvertex 1 1 1",
+       {},
+       kBom + "\t Vertex 0 0 0 uv 0.000000 1.000000 # first\nvertex 1 1 1 uv 1.000000 0.000000",
+       kBom + "\t Vertex 0 0 0 # first\nvertex 1 1 1"},
+      {"a point line", kBom + "#point 0 0 0\nvertex 1 1 1\n", points,
+       kBom + "#point 0 0 0 uv 0.000000 1.000000\nvertex 1 1 1 uv 1.000000 0.000000\n",
+       kBom + "#point 0 0 0\nvertex 1 1 1\n"},
+      {"a section begin",
+       kBom + "#texbegin door\nvertex 0 0 0\nvertex 1 1 1\n#texend\nvertex 5 5 5\n", door,
+       kBom + "#texbegin door\nvertex 0 0 0 uv 0.000000 1.000000\nvertex 1 1 1 uv 1.000000 "
+              "0.000000\n#texend\nvertex 5 5 5\n",
+       kBom + "#texbegin door\nvertex 0 0 0\nvertex 1 1 1\n#texend\nvertex 5 5 5\n"},
+      // Only the first line: further on the mark is a byte of the keyword.
+      {"a mark on the second line",
+       "vertex 0 0 0\n" + kBom + "vertex 1 1 1\nvertex 2 2 2\n",
+       {},
+       "vertex 0 0 0 uv 0.000000 1.000000\n" + kBom +
+           "vertex 1 1 1\nvertex 2 2 2 uv 1.000000 0.000000\n",
+       "vertex 0 0 0\n" + kBom + "vertex 1 1 1\nvertex 2 2 2\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MapParameters p = c.p;
+    EXPECT_EQ(MapTwiceBothRoads(c.in, p).bytes, c.out);
+    p.DeleteUV = true;
+    EXPECT_EQ(MapTwiceBothRoads(c.in, p).bytes, c.bare);
+  }
+
+  // A first line that cannot be read is reported as line 0 and copied with its mark.
+  const std::string unreadable = kBom + "vertex 0 x 0\nvertex 1 1 1\n";
+  const RoadResult run = MapTwiceBothRoads(unreadable, {});
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_EQ(run.messages[0].first, 0u);
+  EXPECT_EQ(run.messages[0].second, "'x' is not a valid floating point value");
+  EXPECT_EQ(run.bytes, kBom + "vertex 0 x 0\nvertex 1 1 1 uv 0.000000 0.000000\n");
 }
 
 }  // namespace
