@@ -2,8 +2,7 @@
 //  - exactly as many lines come out as went in;
 //  - every line that is not a worked vertex or point line comes out byte for byte (the worked
 //    lines are found by a small reading of the line rules written here, apart from the engine);
-//  - mapping the output again with the same parameters changes no u or v value: the text up to
-//    the end of the uv pair stays as it is (only a prelight part or a comment may grow);
+//  - mapping the output again with the same parameters changes no byte;
 //  - with sane parameters and finite bounds, every u and v lies in its range.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -119,7 +118,10 @@ std::vector<bool> WorkableLines(const LineList& lines, bool accept_point,
   bool inside = !use_section;
   std::vector<bool> workable(lines.size(), false);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Head head = HeadOf(lines[i]);
+    std::string_view line = lines[i];
+    // The first line is read after a UTF-8 byte order mark.
+    if (i == 0 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    const Head head = HeadOf(line);
     if (use_section) {
       if (inside) {
         if (head.keyword == "#texend") {
@@ -137,17 +139,6 @@ std::vector<bool> WorkableLines(const LineList& lines, bool accept_point,
     workable[i] = head.keyword == "vertex" || (accept_point && head.keyword == "#point");
   }
   return workable;
-}
-
-// The part of a rewritten line that a second run must leave alone: everything before the first
-// "#" and before the first "prelight" (the uv pair, when there is one, lies in it).
-std::string_view StableHead(std::string_view line) {
-  std::size_t end = line.find('#');
-  if (end == std::string_view::npos) end = line.size();
-  const std::string lower = Lower(line.substr(0, end));
-  const std::size_t prelight = lower.find("prelight");
-  if (prelight != std::string::npos) end = prelight;
-  return line.substr(0, end);
 }
 
 // u and v as written after " uv "; false when the line has no uv pair.
@@ -299,9 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHECK(second.out.size() == script.size(), "line count of the second run", 0);
   CHECK(second.reported == first.reported, "second run reports other lines", 0);
   for (std::size_t i = 0; i < script.size(); ++i) {
-    const std::string_view head = StableHead(first.out[i]);
-    CHECK(second.out[i].substr(0, head.size()) == head, "second run changed u, v or coordinates",
-          i);
+    CHECK(second.out[i] == first.out[i], "second run changed the line", i);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // A model script mapped both ways, through the line lists and streamed from its file, must give
 // the same bytes, messages, summary and delete-mode error, wherever the stretch boundaries fall,
-// with one thread or two, for both line-end rules.
+// with one thread or two, for both line-end rules. And mapping the output again with the same
+// settings must give the same bytes, on both roads.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -36,6 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       vantexer::testing_support::CompareRoads(bytes, p, {stretch, 1 << 20}, {1, 2});
   if (!difference.empty()) {
     std::fprintf(stderr, "property failed: the two roads differ in %s\n", difference.c_str());
+    std::abort();
+  }
+
+  using vantexer::testing_support::RoadResult;
+  const RoadResult once =
+      vantexer::testing_support::ByLineLists(bytes, p, vantexer::LineEndRule::kKeep);
+  if (once.threw) return 0;
+  const RoadResult twice =
+      vantexer::testing_support::ByLineLists(once.bytes, p, vantexer::LineEndRule::kKeep);
+  vantexer::testing_support::MemoryFile file(once.bytes);
+  const RoadResult streamed_twice = vantexer::testing_support::ByStream(
+      file, p, vantexer::LineEndRule::kKeep, {stretch, 2});
+  if (twice.threw || twice.bytes != once.bytes || streamed_twice.bytes != once.bytes) {
+    std::fprintf(stderr, "property failed: mapping the output again changed it (%s)\n",
+                 twice.bytes != once.bytes ? "line lists" : "stream");
     std::abort();
   }
   return 0;

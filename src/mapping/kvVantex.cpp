@@ -87,7 +87,9 @@ WorkedLines FindWorkedLines(const LineList& lines, const MapParameters& params,
   if (!delete_uv) coordinate_ends.reserve(count);
 
   for (std::size_t i = 0; i < count; ++i) {
-    const internal::LineReading r = internal::ReadWorkLine(lines[i], scratch, rules);
+    std::string_view line = lines[i];
+    if (i == 0) line.remove_prefix(internal::ByteOrderMarkLength(line));
+    const internal::LineReading r = internal::ReadWorkLine(line, scratch, rules);
     if (!region.Takes(r.kind, r.opens_section) || !r.workable) continue;
     if (selected_lines != nullptr && (i >= selected_lines->size() || (*selected_lines)[i] == 0)) {
       continue;
@@ -151,11 +153,14 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, const MapPa
   const UV* next_uv = turned.data();
   const std::uint32_t* next_end = coordinate_ends.data();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view line = InLines[i];
+    std::string_view line = InLines[i];
     if (marks[i] == WorkedLines::kCopy) {
       OutLines.Add(line);
       continue;
     }
+    // The first pass read the first line after its byte order mark, which stays before it.
+    const std::string_view mark = line.substr(0, i == 0 ? internal::ByteOrderMarkLength(line) : 0);
+    line.remove_prefix(mark.size());
     const bool vertex = marks[i] == WorkedLines::kVertex;
     std::size_t known_end = std::string_view::npos;
     if (!delete_uv && *next_end++ != kUnknownEnd) known_end = next_end[-1];
@@ -170,8 +175,10 @@ void TkvVantexer::MapUV(const LineList& InLines, LineList& OutLines, const MapPa
     } else {
       uv = next_uv++;
     }
-    OutLines.AddBuilt(
-        [&](std::string& out) { internal::AppendRewrittenLine(out, pieces, vertex, uv); });
+    OutLines.AddBuilt([&](std::string& out) {
+      out += mark;
+      internal::AppendRewrittenLine(out, pieces, vertex, uv);
+    });
     ++(vertex ? summary_.vertex_lines : summary_.point_lines);
   }
 }

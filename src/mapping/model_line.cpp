@@ -180,6 +180,71 @@ std::string BrokenKeywordField(std::string_view line) {
   return std::string(NextWord(text));
 }
 
+namespace {
+
+std::size_t SkipBlanks(std::string_view text, std::size_t i) {
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  return i;
+}
+
+// True iff the word [b, e) of `text` is "uv" in any case. OR-ing 0x20 maps exactly "U" and "u"
+// onto "u", and "V" and "v" onto "v".
+bool IsUVWord(std::string_view text, std::size_t b, std::size_t e) {
+  return e - b == 2 && (text[b] | 0x20) == 'u' && (text[b + 1] | 0x20) == 'v';
+}
+
+// The end of the uv pair whose "uv" word ends at `i`: after the number texts, up to two, that
+// follow it. A word that is no number text ends the pair early and is kept.
+std::size_t PairEnd(std::string_view text, std::size_t i) {
+  for (int field = 0; field < 2; ++field) {
+    const std::size_t b = SkipBlanks(text, i);
+    const std::size_t e = WordEnd(text.data(), b, text.size());
+    if (b == e || !IsNumberText(text.substr(b, e - b))) break;
+    i = e;
+  }
+  return i;
+}
+
+// True iff a word "uv" stands in `text`, whose first word is not one.
+bool HoldsUVWord(std::string_view text) {
+  for (std::size_t from = 0;;) {
+    const std::size_t at = FindIgnoreCase(text.substr(from), "uv");
+    if (at == std::string_view::npos) return false;
+    const std::size_t b = from + at;
+    if (b > 0 && IsBlank(text[b - 1]) && (b + 2 == text.size() || IsBlank(text[b + 2]))) {
+      return true;
+    }
+    from = b + 1;
+  }
+}
+
+// Sets the kept words of a vertex line from `after`, its raw-clean text between the position and
+// the comment. The pairs before the first kept word are passed over here; pairs further on are
+// rare, and left to the writer.
+void FindKeptWords(std::string_view after, bool before_comment, RewritePieces& pieces) {
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t b = SkipBlanks(after, i);
+    if (b == after.size()) return;
+    const std::size_t e = WordEnd(after.data(), b, after.size());
+    if (!IsUVWord(after, b, e)) {
+      i = b;
+      break;
+    }
+    i = PairEnd(after, e);
+  }
+  // The blanks before the comment go with neither part, so that " #" is written the same
+  // however often the line is rewritten.
+  pieces.kept = before_comment ? TrimRight(after.substr(i)) : after.substr(i);
+  pieces.pairs_inside = HoldsUVWord(pieces.kept);
+}
+
+}  // namespace
+
+std::size_t ByteOrderMarkLength(std::string_view line) {
+  return line.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 RewritePieces SplitVertexLine(std::string_view line, std::string& scratch,
                               std::size_t coordinates_end) {
   RewritePieces pieces;
@@ -194,9 +259,7 @@ RewritePieces SplitVertexLine(std::string_view line, std::string& scratch,
       pieces.prefix = line.substr(0, keyword + 6);
       pieces.coordinates = line.substr(keyword + 6, coordinates_end - keyword - 6);
       if (hash != std::string_view::npos) pieces.comment = line.substr(hash + 1);
-      if (const std::size_t p = FindIgnoreCase(after, "prelight"); p != std::string_view::npos) {
-        pieces.prelight = after.substr(p);
-      }
+      FindKeptWords(after, hash != std::string_view::npos, pieces);
       return pieces;
     }
   }
@@ -209,8 +272,7 @@ RewritePieces SplitVertexLine(std::string_view line, std::string& scratch,
   std::string_view tail = before.substr(keyword + 6);
 
   // The coordinate text ends with the third word (or with the text). What follows can only be
-  // searched for "prelight" raw when cleaning would not change it; numbers hold no "p", so the
-  // search need not look at the coordinates.
+  // read raw when cleaning would not change it.
   std::size_t end = 0;
   FirstWords(tail, scratch, pieces.fields, &end, &tail);
   std::string_view after = tail.substr(end);
@@ -221,9 +283,7 @@ RewritePieces SplitVertexLine(std::string_view line, std::string& scratch,
     after = tail.substr(end);
   }
   pieces.coordinates = TrimRight(tail.substr(0, end));
-  if (const std::size_t p = FindIgnoreCase(after, "prelight"); p != std::string_view::npos) {
-    pieces.prelight = after.substr(p);
-  }
+  FindKeptWords(after, hash != std::string_view::npos, pieces);
   return pieces;
 }
 
@@ -330,6 +390,24 @@ void AppendTabsAsSpaces(std::string& out, std::string_view text) {
   }
 }
 
+// The kept words with their uv pairs left out, each with the blanks before it.
+void AppendWithoutPairs(std::string& out, std::string_view kept) {
+  for (std::size_t i = 0;;) {
+    const std::size_t b = SkipBlanks(kept, i);
+    if (b == kept.size()) {
+      AppendTabsAsSpaces(out, kept.substr(i));
+      return;
+    }
+    const std::size_t e = WordEnd(kept.data(), b, kept.size());
+    if (IsUVWord(kept, b, e)) {
+      i = PairEnd(kept, e);
+      continue;
+    }
+    AppendTabsAsSpaces(out, kept.substr(i, e - i));
+    i = e;
+  }
+}
+
 void AppendNumber(std::string& out, double value) {
   char buffer[kFormatUVMaxLength];
   out.append(buffer, FormatUVInto(value, buffer));
@@ -353,9 +431,13 @@ void AppendRewrittenLine(std::string& out, const RewritePieces& pieces, bool ver
     out += ' ';
     AppendNumber(out, uv->v);
   }
-  if (!pieces.prelight.empty()) {
+  if (!pieces.kept.empty()) {
     out += ' ';
-    AppendTabsAsSpaces(out, pieces.prelight);
+    if (pieces.pairs_inside) {
+      AppendWithoutPairs(out, pieces.kept);
+    } else {
+      AppendTabsAsSpaces(out, pieces.kept);
+    }
   }
   if (!pieces.comment.empty()) {
     out += " #";

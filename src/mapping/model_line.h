@@ -51,7 +51,13 @@ struct RewritePieces {
   // coordinate text of its own and is written as a space before each field.
   std::string_view coordinates;
   bool spaced_fields = false;
-  std::string_view prelight;   // raw-clean, without its leading space; empty if none
+  // Raw-clean, vertex lines only: every word between the position and the comment but the uv
+  // pairs (a word "uv" in any case and the up to two number texts after it), from the first
+  // word kept on; without the blanks before the comment. Empty if no word is kept.
+  std::string_view kept;
+  // `kept` holds uv pairs after its first word: the writer leaves them out, each with the blanks
+  // before it. False on the common lines, whose pair stands right after the position.
+  bool pairs_inside = false;
   std::string_view comment;    // after the "#" (raw for a vertex, raw-clean for a point)
   std::string_view fields[3];  // the three number fields, empty where one is missing
 };
@@ -64,6 +70,11 @@ RewritePieces SplitVertexLine(std::string_view line, std::string& scratch,
                               std::size_t coordinates_end = std::string_view::npos);
 // The pieces of a point line. The line must hold "#p" or "#P" followed by four more bytes.
 RewritePieces SplitPointLine(std::string_view line, std::string& scratch);
+
+// How many bytes of a UTF-8 byte order mark open `line`: 3 or 0. Only a file's first line may
+// start with one; the rules read that line after the mark, and the writer puts the mark back
+// before the rewritten line.
+std::size_t ByteOrderMarkLength(std::string_view line);
 
 // The per-line rules of a mapping run, which every way of running one (the line lists, the
 // streamed file) calls, so that all give the same lines.
@@ -131,7 +142,7 @@ RewritePieces SplitWorkedLine(std::string_view line, bool vertex, std::string& s
 bool ReadFields(const std::string_view (&fields)[3], Point3& position, std::string_view& bad_field);
 
 // Appends the rewritten line: prefix, coordinates, the uv pair (none when `uv` is null, in
-// delete mode), prelight and comment.
+// delete mode), the kept words and the comment, one space before each of the last three.
 void AppendRewrittenLine(std::string& out, const RewritePieces& pieces, bool vertex, const UV* uv);
 
 }  // namespace vantexer::internal

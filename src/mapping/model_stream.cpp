@@ -202,6 +202,7 @@ const MapSummary& ModelStream::Survey(const MapMessageSink& on_message) {
     std::string_view line, line_break;
     for (std::uint32_t i = 0; slot.lines.Next(line, line_break); ++i) {
       slot.line_count = i + 1;
+      if (index == 0 && i == 0) line.remove_prefix(internal::ByteOrderMarkLength(line));
       const internal::LineReading r = internal::ReadWorkLine(line, slot.scratch, s.rules);
       if (!r.workable && r.kind != LineKind::kSectionBegin && r.kind != LineKind::kSectionEnd) {
         continue;
@@ -310,9 +311,15 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
     std::string_view line, line_break;
     while (slot.lines.Next(line, line_break)) {
       ++slot.line_count;
-      const internal::LineReading r = internal::ReadWorkLine(line, slot.scratch, s.rules);
+      // The file's first line is read after its byte order mark, which stays before it.
+      const std::size_t mark =
+          index == 0 && slot.line_count == 1 ? internal::ByteOrderMarkLength(line) : 0;
+      const internal::LineReading r =
+          internal::ReadWorkLine(line.substr(mark), slot.scratch, s.rules);
       const bool in_region = region.Takes(r.kind, r.opens_section);
       if (s.mapping && in_region && r.workable && r.readable) {
+        slot.out += line.substr(0, mark);
+        line.remove_prefix(mark);
         const bool vertex = r.kind == LineKind::kVertex;
         const internal::RewritePieces pieces =
             internal::SplitWorkedLine(line, vertex, slot.scratch, r.coordinates_end);

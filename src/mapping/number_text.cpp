@@ -187,6 +187,12 @@ const char* ReadNumberFast(const char* begin, const char* end, double& value) {
   return scan.stop;
 }
 
+bool IsNumberText(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  const NumberScan scan = ScanNumber(text.data(), end);
+  return scan.is_number && scan.stop == end;
+}
+
 }  // namespace internal
 
 double ParseNumber(std::string_view text) {

@@ -2,6 +2,7 @@
 #define VANTEXER_MAPPING_NUMBER_TEXT_INTERNAL_H_
 
 #include <cstddef>
+#include <string_view>
 
 #include "base/decimal_text.h"
 
@@ -13,6 +14,10 @@ namespace vantexer::internal {
 // no number or needs the general route (then TryParseNumber decides). For readers that take
 // numbers straight out of a line.
 const char* ReadNumberFast(const char* begin, const char* end, double& value);
+
+// True iff `text` follows the grammar of TryParseNumber, whatever the size of its value: a
+// field of a uv pair, which the rewrite drops without reading it.
+bool IsNumberText(std::string_view text);
 
 // Room for the longest u or v text: a sign, 309 integer digits of the largest double, the point
 // and six decimals.

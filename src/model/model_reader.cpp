@@ -582,16 +582,12 @@ void Reader::EndScope(std::uint32_t index, ScopeKind kind) {
 }
 
 void Reader::ReadLine(std::uint32_t index, std::string_view line) {
+  // The first line is read after a byte order mark, as the rewrite reads it.
+  if (index == 0) line.remove_prefix(internal::ByteOrderMarkLength(line));
   std::size_t b = 0;
   while (b < line.size() && IsBlank(line[b])) ++b;
   if (b == line.size()) return;
-  bool hidden = false;  // the rewrite cannot see a vertex keyword on this line
-  if (index == 0 && line.starts_with("\xEF\xBB\xBF")) {
-    line.remove_prefix(3);
-    hidden = true;
-    b = 0;
-    while (b < line.size() && IsBlank(line[b])) ++b;
-  } else if (line[b] == 'v' || line[b] == 'V') {
+  if (line[b] == 'v' || line[b] == 'V') {
     const internal::LineHead head = internal::ReadLineHead(line, scratch_);
     if (head.kind == internal::LineKind::kVertex) {
       ReadRewriteVertex(index, head);
@@ -613,9 +609,7 @@ void Reader::ReadLine(std::uint32_t index, std::string_view line) {
       return;
     case Command::kVertex:
       if (!found->ext) {
-        Warn(index, hidden ? "a Vertex line after the byte-order mark; map leaves it as it is"
-                           : "the rewrite does not read this as a Vertex line; map leaves it "
-                             "as it is");
+        Warn(index, "the rewrite does not read this as a Vertex line; map leaves it as it is");
       }
       ReadOtherVertex(index, words);
       return;

@@ -81,6 +81,26 @@ TEST_F(CheckCommand, TextOfTheBoxSeenFromTheTop) {
   EXPECT_FALSE(fs::exists(dir_ / "box.bak"));
 }
 
+// A byte order mark before the first vertex line: check works the face that uses it, and map
+// rewrites the line and keeps the mark.
+TEST_F(CheckCommand, AByteOrderMarkHidesNoVertexLine) {
+  const std::string mark = "\xEF\xBB\xBF";
+  WriteBytes(dir_ / "bom.rwx", mark + "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\ntriangle 1 2 3\n");
+  const CliRun check = Run({"check", "--json", "bom.rwx"});
+  EXPECT_EQ(check.status, 0) << check.err;
+  const std::vector<nlohmann::json> objects = JsonLines(check.out);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0]["faces_worked"], 1);
+  EXPECT_EQ(objects[0]["warnings"], nlohmann::json::array());
+  const CliRun map = Run({"map", "--quiet", "bom.rwx"});
+  EXPECT_EQ(map.status, 0) << map.err;
+  EXPECT_EQ(ReadBytes(dir_ / "bom.rwx"), mark +
+                                             "vertex 0 0 0 uv 0.000000 1.000000\n"
+                                             "vertex 1 0 0 uv 1.000000 1.000000\n"
+                                             "vertex 0 1 0 uv 0.000000 0.000000\n"
+                                             "triangle 1 2 3\n");
+}
+
 TEST_F(CheckCommand, JsonLinesOfTheBox) {
   WriteBytes(dir_ / "bad.rwx", "clumpbegin\nvertex 0 0 0\nvertex 1 x 0\nvertex 0 1 0\n"
                                "triangle 1 2 3\nclumpend\n");

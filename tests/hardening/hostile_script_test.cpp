@@ -219,7 +219,8 @@ TEST(HostileScript, FiftyMegabyteLine) {
       EXPECT_EQ(line.substr(0, 35), "vertex 1 1 0 uv 0.500000 0.750000 #");
       EXPECT_EQ(line.size(), 35 + kSize);
     } else if (c.head == "vertex 1 1 0") {
-      EXPECT_EQ(line, std::string("vertex 1 1 0") + kMiddleUV);
+      // The word is kept; the blanks before it become one space.
+      EXPECT_EQ(line, std::string("vertex 1 1 0") + kMiddleUV + " x");
     } else if (c.head.starts_with("vertex 1 1 ")) {
       // The long number reads as 0 (0.000...01) or 1 (1e-999...9 is 0 as well): either way the
       // vertex is usable and its long text is kept.
@@ -240,7 +241,7 @@ TEST(HostileScript, LineOfAMillionTokens) {
   const LineList in{ones, prelights, hashes};
   const MapRun run = Map(in);
   EXPECT_TRUE(run.messages.empty());
-  EXPECT_EQ(run.out[0], "vertex 1 1 1 uv 0.500000 0.750000");
+  EXPECT_EQ(run.out[0], "vertex 1 1 1 uv 0.500000 0.750000" + ones.substr(12));
   EXPECT_EQ(run.out[1], "vertex 2 4 0 uv 1.000000 0.000000" + prelights.substr(12));
   // The comment is everything after the first "#", written after " #".
   EXPECT_EQ(run.out[2], "vertex 0 0 0 uv 0.000000 1.000000 " + std::string(1000000, '#'));

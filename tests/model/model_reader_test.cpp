@@ -178,56 +178,63 @@ TEST(ModelReader, FollowsTheFormatsLexicalRules) {
   EXPECT_EQ(m.scopes.size(), 2u);
 }
 
-// The reader's vertex lines are the rewrite's: same lines, same readable numbers, same bounds.
+// The reader's vertex lines are the rewrite's: same lines, same readable numbers, same bounds;
+// with a byte order mark before the first line too.
 TEST(ModelReader, AgreesWithTheRewriteOnVertexLines) {
-  const std::string text =
-      "vertex 1 2 3\n"
-      "VERTEX -4 5 6 uv 1 1\n"
-      "  vertex 7 8 9#glued\n"         // unreadable for both
-      "vertex1 2 3 4\n"                // no vertex keyword
-      "vertexext 10 20 30\n"           // a vertex here, left by the rewrite
-      "#!vertex 11 12 13\n"            // likewise
-      "ver\x01tex 1 1 1\n"             // keyword broken by a byte cleaning drops
-      "vertex\x01 2 2 2\n"             // keyword intact, then a dropped byte
-      "vertex 1 2\n"                   // too few numbers
-      "#point 100 100 100\n"           // a point line is no face vertex
-      "\t\tvertex\t-1e2 0 .5 prelight 1 1 1\n"
-      "clumpbegin\nvertex 3 3 3\nclumpend\n";
-  const LineList lines = LineList::FromBytes(text);
-  const Model m = ReadModel(lines);
-  TkvVantexer mapper;
-  LineList out;
-  std::vector<std::size_t> unreadable;
-  mapper.MapUV(lines, out, 0, 1, 0, 1, 0, 1, 0, 0, false, false, false, false, false, "",
-               [&](const std::string&, std::size_t line) { unreadable.push_back(line); });
-  std::vector<std::size_t> rewritten, not_readable;
-  std::optional<Box> box;
-  for (const ModelVertex& v : m.vertices) {
-    if (!v.rewrite_line) continue;
-    if (v.readable) {
-      rewritten.push_back(v.line);
-    } else {
-      not_readable.push_back(v.line);
+  std::string warnings_without_mark;
+  for (const char* mark : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(*mark ? "a byte order mark" : "no mark");
+    const std::string text = std::string(mark) +
+        "vertex 1 2 3\n"
+        "VERTEX -4 5 6 uv 1 1\n"
+        "  vertex 7 8 9#glued\n"         // unreadable for both
+        "vertex1 2 3 4\n"                // no vertex keyword
+        "vertexext 10 20 30\n"           // a vertex here, left by the rewrite
+        "#!vertex 11 12 13\n"            // likewise
+        "ver\x01tex 1 1 1\n"             // keyword broken by a byte cleaning drops
+        "vertex\x01 2 2 2\n"             // keyword intact, then a dropped byte
+        "vertex 1 2\n"                   // too few numbers
+        "#point 100 100 100\n"           // a point line is no face vertex
+        "\t\tvertex\t-1e2 0 .5 prelight 1 1 1\n"
+        "clumpbegin\nvertex 3 3 3\nclumpend\n";
+    const LineList lines = LineList::FromBytes(text);
+    const Model m = ReadModel(lines);
+    TkvVantexer mapper;
+    LineList out;
+    std::vector<std::size_t> unreadable;
+    mapper.MapUV(lines, out, 0, 1, 0, 1, 0, 1, 0, 0, false, false, false, false, false, "",
+                 [&](const std::string&, std::size_t line) { unreadable.push_back(line); });
+    std::vector<std::size_t> rewritten, not_readable;
+    std::optional<Box> box;
+    for (const ModelVertex& v : m.vertices) {
+      if (!v.rewrite_line) continue;
+      if (v.readable) {
+        rewritten.push_back(v.line);
+      } else {
+        not_readable.push_back(v.line);
+      }
     }
+    EXPECT_EQ(rewritten, (std::vector<std::size_t>{0, 1, 7, 10, 12}));
+    EXPECT_EQ(not_readable, unreadable);
+    EXPECT_EQ(mapper.Summary().vertex_lines, rewritten.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const bool changed = out[i] != lines[i];
+      const bool expected =
+          std::find(rewritten.begin(), rewritten.end(), i) != rewritten.end();
+      EXPECT_EQ(changed, expected) << "line " << i + 1;
+    }
+    const ModelSummary s = Summarize(m);
+    ASSERT_TRUE(s.bounds);
+    EXPECT_EQ(s.bounds->min.x, mapper.Summary().bounds.MinX);
+    EXPECT_EQ(s.bounds->max.x, mapper.Summary().bounds.MaxX);
+    EXPECT_EQ(s.bounds->min.y, mapper.Summary().bounds.MinY);
+    EXPECT_EQ(s.bounds->max.y, mapper.Summary().bounds.MaxY);
+    // Every Vertex and VertexExt line takes a number, readable or not.
+    EXPECT_EQ(m.vertices.size(), 10u);
+    EXPECT_EQ(s.vertex_lines, 10u);
+    if (*mark == 0) warnings_without_mark = WarningList(m);
+    EXPECT_EQ(WarningList(m), warnings_without_mark);
   }
-  EXPECT_EQ(rewritten, (std::vector<std::size_t>{0, 1, 7, 10, 12}));
-  EXPECT_EQ(not_readable, unreadable);
-  EXPECT_EQ(mapper.Summary().vertex_lines, rewritten.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const bool changed = out[i] != lines[i];
-    const bool expected =
-        std::find(rewritten.begin(), rewritten.end(), i) != rewritten.end();
-    EXPECT_EQ(changed, expected) << "line " << i + 1;
-  }
-  const ModelSummary s = Summarize(m);
-  ASSERT_TRUE(s.bounds);
-  EXPECT_EQ(s.bounds->min.x, mapper.Summary().bounds.MinX);
-  EXPECT_EQ(s.bounds->max.x, mapper.Summary().bounds.MaxX);
-  EXPECT_EQ(s.bounds->min.y, mapper.Summary().bounds.MinY);
-  EXPECT_EQ(s.bounds->max.y, mapper.Summary().bounds.MaxY);
-  // Every Vertex and VertexExt line takes a number, readable or not.
-  EXPECT_EQ(m.vertices.size(), 10u);
-  EXPECT_EQ(s.vertex_lines, 10u);
 }
 
 TEST(ModelReader, PlacesVerticesByClumpsAndTransforms) {

@@ -194,6 +194,21 @@ void ExpectReportedIsWritten(const LineList& lines, const Model& model,
   }
 }
 
+// A byte order mark before the first line hides that vertex line neither from the rewrite nor
+// from the report.
+TEST(ReportScriptsTest, AByteOrderMarkHidesNoVertexLine) {
+  const std::string script =
+      "\xEF\xBB\xBF"
+      "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\ntriangle 1 2 3\n";
+  const MapParameters params;
+  const Checked c = Check(script, params);
+  EXPECT_TRUE(c.model.warnings.empty());
+  ASSERT_EQ(c.report.faces.size(), 1u);
+  ASSERT_EQ(c.report.written.written.size(), 3u);
+  EXPECT_TRUE(c.report.written.written[0]);
+  ExpectReportedIsWritten(c.lines, c.model, c.report, params);
+}
+
 std::filesystem::path CorpusFolder() {
   return std::filesystem::path(VANTEXER_SHARED_DIR) / "corpus" / "rwx";
 }
