@@ -8,11 +8,14 @@
 
 namespace vantexer {
 
-std::string LineWithUV(std::string_view line, bool vertex, const UV* uv) {
+std::string LineWithUV(std::string_view line, bool vertex, const UV* uv, bool keep_mark) {
+  // Only a file's first line can start with a byte order mark before its keyword.
+  const std::size_t mark = internal::ByteOrderMarkLength(line);
+  std::string out(keep_mark ? line.substr(0, mark) : std::string_view());
+  line.remove_prefix(mark);
   std::string scratch;
   const internal::RewritePieces pieces =
       internal::SplitWorkedLine(line, vertex, scratch, std::string_view::npos);
-  std::string out;
   internal::AppendRewrittenLine(out, pieces, vertex, uv);
   return out;
 }

@@ -16,8 +16,9 @@
 namespace vantexer {
 
 // The text of a worked vertex (or point) line with `uv` as its uv pair, by the rule of the
-// line-for-line rewrite; with `uv` null, the line without one (delete mode).
-std::string LineWithUV(std::string_view line, bool vertex, const UV* uv);
+// line-for-line rewrite; with `uv` null, the line without one (delete mode). A byte order mark
+// before the keyword (the file's first line) stays only with `keep_mark` (not in a copy).
+std::string LineWithUV(std::string_view line, bool vertex, const UV* uv, bool keep_mark = true);
 
 // In the comment of `line` (after the first '#' that does not open "#!"), a number standing alone
 // equal to `old_number` becomes `new_number`. Returns true when it changed the line.

@@ -189,7 +189,7 @@ LineEdits PlanModelRewrite(const LineList& lines, const Model& model,
     for (const std::uint32_t id : block.copies) {
       const Copy& copy = copies[id];
       const ModelVertex& vertex = model.vertices[copy.vertex];
-      std::string text = LineWithUV(lines[vertex.line], true, &copy.uv);
+      std::string text = LineWithUV(lines[vertex.line], true, &copy.uv, false);
       RenumberIdComment(text, number[copy.vertex], copy.number);
       edits.InsertAfter(block.anchor_line, text);
     }
