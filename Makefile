@@ -46,9 +46,9 @@ web-serve: web
 	node web/serve.mjs $(WEB_DIR) $(WEB_PORT)
 
 # The page in headless Chromium against the command line of the test build (make test builds
-# both); the screenshot of the house goes to docs/web.png.
+# both); its screenshot of the house goes to $(TEST_DIR)/web.png (the README's docs/web.png).
 web-test: web
-	node web/test/browser_test.mjs $(WEB_DIR) $(TEST_DIR)/bin/vantexer-cli docs/web.png
+	node web/test/browser_test.mjs $(WEB_DIR) $(TEST_DIR)/bin/vantexer-cli $(TEST_DIR)/web.png
 
 # Installs the programs, the menu entry, the icon, the MIME type, the manual pages and the
 # bash completion under PREFIX (default /usr/local); DESTDIR stages the whole tree elsewhere.
