@@ -5,12 +5,14 @@ TEST_DIR ?= build-test
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
 PACKAGE_DIR ?= build-package
+WEB_DIR ?= build/web
+WEB_PORT ?= 8020
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 20
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run test install uninstall package bench fuzz format check-format clean
+.PHONY: all deps build run test web web-serve web-test install uninstall package bench fuzz format check-format clean
 
 all: build
 
@@ -32,7 +34,21 @@ test: deps
 	  -DVANTEXER_SANITIZE=ON -DVANTEXER_WERROR=ON
 	cmake --build $(TEST_DIR)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
+	$(MAKE) --no-print-directory web-test
 	scripts/run-tests $(TEST_DIR)
+
+# The web edition: the engine as WebAssembly and the page, in WEB_DIR (a static folder any host
+# serves); `make web-serve` serves it on localhost.
+web: deps
+	scripts/build-web $(WEB_DIR)
+
+web-serve: web
+	node web/serve.mjs $(WEB_DIR) $(WEB_PORT)
+
+# The page in headless Chromium against the command line of the test build (make test builds
+# both); its screenshot of the house goes to $(TEST_DIR)/web.png (the README's docs/web.png).
+web-test: web
+	node web/test/browser_test.mjs $(WEB_DIR) $(TEST_DIR)/bin/vantexer-cli $(TEST_DIR)/web.png
 
 # Installs the programs, the menu entry, the icon, the MIME type, the manual pages and the
 # bash completion under PREFIX (default /usr/local); DESTDIR stages the whole tree elsewhere.
@@ -84,4 +100,4 @@ check-format:
 	clang-format --dry-run --Werror $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(PACKAGE_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(PACKAGE_DIR) build-wasm

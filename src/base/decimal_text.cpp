@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/float_chars.h"
+
 namespace vantexer {
 
 SignificantDigits EighteenDigits(double finite_value) {
@@ -14,8 +16,7 @@ SignificantDigits EighteenDigits(double finite_value) {
   // "d.ddddddddddddddddde+x": 18 digits, the point after the first.
   char sci[40];
   const char* const end =
-      std::to_chars(sci, sci + sizeof sci, std::fabs(finite_value), std::chars_format::scientific,
-                    17)
+      ToChars(sci, sci + sizeof sci, std::fabs(finite_value), std::chars_format::scientific, 17)
           .ptr;
   d.digits[0] = sci[0];
   std::memcpy(d.digits + 1, sci + 2, 17);

@@ -2,8 +2,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -210,7 +210,15 @@ bool FileSystemOps::Rename(const std::string& from, const std::string& to) {
 }
 
 bool FileSystemOps::Exchange(const std::string& a, const std::string& b) {
+#ifdef RENAME_EXCHANGE
   return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+#else
+  // The browser build has no files of its own to swap.
+  static_cast<void>(a);
+  static_cast<void>(b);
+  errno = ENOSYS;
+  return false;
+#endif
 }
 
 void FileSystemOps::SyncFolder(const std::string& folder) {

@@ -1,7 +1,5 @@
-#include <charconv>
 #include <cstddef>
 #include <iostream>
-#include <numbers>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +9,7 @@
 #include "calc/calculator.h"
 #include "calc/rotation_types.h"
 #include "cli/map_options.h"
+#include "command/calc_text.h"
 #include "commands.h"
 #include "mapping/line_text.h"
 #include "mapping/number_text.h"
@@ -45,14 +44,6 @@ struct CalcArguments {
   bool degrees = false;  // to-euler: degrees instead of track-bar positions
 };
 
-// The rotation order index of a caption in any case.
-int OrderIndex(const std::string& caption) {
-  for (std::size_t i = 0; i < calc::kRotationOrderCaptions.size(); ++i) {
-    if (EqualsIgnoreCase(calc::kRotationOrderCaptions[i], caption)) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 // Reads exactly `count` numbers from the subcommand's extras (and, after "--", from those of
 // "calc", where CLI11 leaves them), each trimmed and rounded to a float as the calculator
 // holds it. Reports on stderr and returns nullopt on a wrong count or a bad number.
@@ -83,25 +74,14 @@ std::optional<std::vector<float>> ReadNumbers(const CLI::App& command, std::size
   return numbers;
 }
 
-// The shortest text that reads back as `value`; a float is as precise as the calculator.
-template <typename Number>
-std::string FullPrecision(Number value) {
-  char buffer[64];
-  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
 int RunToAxis(const CLI::App& command, const CalcArguments& arguments) {
   const auto numbers = ReadNumbers(command, 3, "PITCH YAW ROLL");
   if (!numbers) return kExitUsage;
-  const int order = OrderIndex(arguments.order);
+  const int order = RotationOrderIndex(arguments.order);
   const calc::CalculatorView view =
       calc::ComputeCalculatorView((*numbers)[0], (*numbers)[1], (*numbers)[2], order);
   if (arguments.raw) {
-    const calc::AxisAngle& a = view.axis_angle;
-    std::cout << FullPrecision(a.x) << "," << FullPrecision(a.y) << "," << FullPrecision(a.z)
-              << " " << FullPrecision(static_cast<float>(
-                                    static_cast<double>(a.angle) * 180.0 / std::numbers::pi))
-              << "\n";
+    std::cout << RawAxisAngleText(view) << "\n";
     return kExitOk;
   }
   std::cout << view.label_x << "\n"
@@ -114,15 +94,10 @@ int RunToAxis(const CLI::App& command, const CalcArguments& arguments) {
 int RunToEuler(const CLI::App& command, const CalcArguments& arguments) {
   const auto numbers = ReadNumbers(command, 4, "X Y Z ANGLE");
   if (!numbers) return kExitUsage;
-  const int order = OrderIndex(arguments.order);
+  const int order = RotationOrderIndex(arguments.order);
   const calc::TrackBarPositions positions = calc::TrackBarPositionsForAxisAngle(
       {(*numbers)[0], (*numbers)[1], (*numbers)[2]}, (*numbers)[3], order);
-  if (arguments.degrees) {
-    std::cout << FullPrecision(positions.x / 10.0) << " " << FullPrecision(positions.y / 10.0)
-              << " " << FullPrecision(positions.z / 10.0) << "\n";
-    return kExitOk;
-  }
-  std::cout << positions.x << " " << positions.y << " " << positions.z << "\n";
+  std::cout << TrackBarText(positions, arguments.degrees) << "\n";
   return kExitOk;
 }
 

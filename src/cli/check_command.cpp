@@ -45,13 +45,7 @@ CheckResult CheckOneFile(const std::string& file, const MapParameters& params, b
     const Model model = ReadModel(lines);
     if (!params.scope.empty()) {
       const ScopeSelection selection = SelectScope(model, params.scope);
-      for (std::string warning : {SharedLinesWarning(selection),
-                                  selection.kept_vertex_lines == 0
-                                      ? std::string()
-                                      : std::to_string(selection.kept_vertex_lines) +
-                                            " VertexExt line(s) in the scope left as they are "
-                                            "(map rewrites Vertex lines only)"}) {
-        if (warning.empty()) continue;
+      for (std::string warning : ScopeNotes(selection)) {
         Complain(Quoted(file) + ": " + warning);
         warnings.push_back(std::move(warning));
       }
@@ -97,8 +91,8 @@ struct CheckOptions {
 };
 
 CLI::Validator FailOnValidator() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string { return ParseFailOn(text).error; }, "");
+  return CLI::Validator([](std::string& text) -> std::string { return ParseFailOn(text).error; },
+                        "");
 }
 
 }  // namespace
@@ -119,12 +113,12 @@ void AddCheckCommand(CLI::App& app, int& exit_status) {
       "or section matched no line, or (with --fail-on) a worked face gets a listed flag under "
       "the new uv; 2 for a bad command line.");
   AddMapOptions(*check, options->mapping);
-  check->add_flag("--json",
-                  options->json,
+  check->add_flag("--json", options->json,
                   "One JSON object per FILE, one per line (JSON Lines), instead of the text");
-  check->add_option("--fail-on", options->fail_on,
-                    "Exit with status 1 when a worked face gets any of these flags under the new "
-                    "uv: zero-area, mirrored, stretched, separated by commas (for build scripts)")
+  check
+      ->add_option("--fail-on", options->fail_on,
+                   "Exit with status 1 when a worked face gets any of these flags under the new "
+                   "uv: zero-area, mirrored, stretched, separated by commas (for build scripts)")
       ->type_name("FLAGS")
       ->check(FailOnValidator());
   check->add_option("FILE", options->files, "Model scripts to check")

@@ -91,9 +91,8 @@ class FileReport {
     nlohmann::json j;
     j["file"] = file_;
     static const char* const kStatus[] = {"rewritten", "refused", "failed", "unchanged"};
-    j["status"] = outcome == Outcome::kDone && dry_run
-                      ? "would rewrite"
-                      : kStatus[static_cast<int>(outcome)];
+    j["status"] =
+        outcome == Outcome::kDone && dry_run ? "would rewrite" : kStatus[static_cast<int>(outcome)];
     if (!output.empty()) j["output"] = output;
     if (summary) {
       j["vertex_lines"] = summary->vertex_lines;
@@ -242,8 +241,7 @@ LineList LoadModel(const std::string& file) {
   if (file != "-") return LoadLines(file);
   std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
   if (std::cin.bad()) {
-    throw FileError("Cannot open file -", FileError::Step::kOpen, "standard input",
-                    "read error");
+    throw FileError("Cannot open file -", FileError::Step::kOpen, "standard input", "read error");
   }
   return LineList::FromBytes(std::move(bytes));
 }
@@ -254,7 +252,7 @@ LineList LoadModel(const std::string& file) {
 void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapParameters& p,
                      bool force) {
   const std::string& file = report.file();
-  LineList in_lines = LoadModel(file), out_lines;
+  LineList in_lines = LoadModel(file);
   if (file == "-" && !force) {
     const std::string bytes(in_lines.Bytes());
     if (const std::string why = NotAModelScript(file, &bytes); !why.empty()) {
@@ -264,52 +262,24 @@ void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapPa
       return;
     }
   }
-  const bool narrowed = !p.scope.empty() || !p.SectionName.empty();
-  LineEnds ends;
-  std::vector<std::uint32_t> new_line;
-  if (p.projection.LineForLine()) {
-    TkvVantexer mapper;
-    ScopeSelection selection;
-    MapUVInScope(mapper, in_lines, out_lines, p, report.Sink(), &selection);
-    if (const std::string shared = SharedLinesWarning(selection); !shared.empty()) {
-      report.Note(Quoted(file) + ": " + shared);
-    }
-    if (selection.kept_vertex_lines > 0) {
-      report.Note(Quoted(file) + ": " + std::to_string(selection.kept_vertex_lines) +
-                  " VertexExt line(s) in the scope left as they are (map rewrites Vertex lines "
-                  "only)");
-    }
-    report.summary = mapper.Summary();
-    ends = LineEndsFor(o.LineEnds(), in_lines);
-  } else {
-    ModelRewrite rewrite = RewriteModelLines(in_lines, p, o.LineEnds(), report.Sink());
-    const RewriteCounts& counts = rewrite.counts;
-    report.whole = counts;
-    report.summary = MapSummary{counts.vertex_lines, 0, counts.unreadable_lines, {}};
-    out_lines = std::move(rewrite.output.lines);
-    ends = std::move(rewrite.output.ends);
-    new_line = std::move(rewrite.output.new_line);
-    if (counts.worked_faces + counts.vertex_lines == 0) {
-      report.outcome = Outcome::kUnchanged;
-      report.Error(Quoted(file) + ": no face to work" +
-                   (narrowed ? " in " + NarrowingText(p.scope, p.SectionName) : std::string()) +
-                   "; " + (o.InPlace() ? "not changed" : "would stay unchanged"));
-      return;
-    }
-    if (!o.dry_run) {
-      report.Note(Quoted(file) + ": " + std::to_string(counts.vertex_lines) +
-                  " vertex lines rewritten, " + std::to_string(counts.vertex_lines_added) +
-                  " added, " + std::to_string(counts.face_lines) + " face lines changed");
-    }
-  }
-  if (narrowed && report.summary->vertex_lines + report.summary->point_lines == 0 &&
-      !report.whole) {
+  const MappedModel mapped = MapInMemory(std::move(in_lines), p, o.LineEnds(), report.Sink());
+  for (const std::string& note : mapped.notes) report.Note(Quoted(file) + ": " + note);
+  report.summary = mapped.summary;
+  report.whole = mapped.whole;
+  if (mapped.nothing_matched) {
     report.outcome = Outcome::kUnchanged;
     report.Error(Quoted(file) + ": no line in " + NarrowingText(p.scope, p.SectionName) + "; " +
                  (o.InPlace() ? "not changed" : "would stay unchanged"));
     return;
   }
-  if (o.diff) PrintDiff(file, in_lines, out_lines, ends, new_line);
+  if (mapped.whole && !o.dry_run) {
+    report.Note(Quoted(file) + ": " + std::to_string(mapped.whole->vertex_lines) +
+                " vertex lines rewritten, " + std::to_string(mapped.whole->vertex_lines_added) +
+                " added, " + std::to_string(mapped.whole->face_lines) + " face lines changed");
+  }
+  const LineList& out_lines = mapped.out;
+  const LineEnds& ends = mapped.ends;
+  if (o.diff) PrintDiff(file, mapped.in, out_lines, ends, mapped.new_line);
   auto writer = [&](FileSystemOps& fs, int out) { return WriteLines(fs, out, out_lines, ends); };
   if (o.dry_run) {
     // Reported by the caller.
@@ -335,8 +305,7 @@ void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapPa
 void MapStreamed(FileReport& report, const MapCommandOptions& o, const MapParameters& p) {
   const std::string& file = report.file();
   if (o.InPlace()) {
-    report.summary =
-        StreamModelScript(file, p, {o.LineEnds(), o.Backup()}, report.Sink());
+    report.summary = StreamModelScript(file, p, {o.LineEnds(), o.Backup()}, report.Sink());
     report.outcome = Outcome::kDone;
     return;
   }
@@ -453,19 +422,20 @@ std::vector<std::string> FilesToMap(const MapCommandOptions& o, RunTally& tally,
   std::vector<std::pair<std::string, std::string>> repeats;
   std::vector<std::string> files = DistinctFiles(o.files, repeats);
   for (const auto& [again, first] : repeats) {
-    if (!o.quiet) Complain(Quoted(again) + " is the same file as " + Quoted(first) + "; taken once");
+    if (!o.quiet)
+      Complain(Quoted(again) + " is the same file as " + Quoted(first) + "; taken once");
   }
   if (!o.InPlace() || o.Backup() == BackupRule::kNone) return files;
   std::map<std::filesystem::path, std::vector<std::string>> by_backup;
   for (const auto& file : files) {
-    const std::filesystem::path backup = std::filesystem::weakly_canonical(
-        BackupName(FileSystemOps::Real().ResolveLinks(file)));
+    const std::filesystem::path backup =
+        std::filesystem::weakly_canonical(BackupName(FileSystemOps::Real().ResolveLinks(file)));
     by_backup[backup].push_back(file);
   }
   std::vector<std::string> kept;
   for (const auto& file : files) {
-    const std::filesystem::path backup = std::filesystem::weakly_canonical(
-        BackupName(FileSystemOps::Real().ResolveLinks(file)));
+    const std::filesystem::path backup =
+        std::filesystem::weakly_canonical(BackupName(FileSystemOps::Real().ResolveLinks(file)));
     const auto& sharing = by_backup[backup];
     if (sharing.size() == 1) {
       kept.push_back(file);
@@ -572,10 +542,18 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
       MapOneFile(report, o, params);
       ShowProgress("");
       switch (report.outcome) {
-        case Outcome::kDone: ++tally.done; break;
-        case Outcome::kRefused: ++tally.refused; break;
-        case Outcome::kFailed: ++tally.failed; break;
-        case Outcome::kUnchanged: ++tally.unchanged; break;
+        case Outcome::kDone:
+          ++tally.done;
+          break;
+        case Outcome::kRefused:
+          ++tally.refused;
+          break;
+        case Outcome::kFailed:
+          ++tally.failed;
+          break;
+        case Outcome::kUnchanged:
+          ++tally.unchanged;
+          break;
       }
       if (report.summary && report.summary->unreadable_lines > 0) {
         tally.unreadable_lines += report.summary->unreadable_lines;

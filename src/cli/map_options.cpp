@@ -1,8 +1,5 @@
 #include "cli/map_options.h"
 
-#include <algorithm>
-#include <cstddef>
-
 #include "base/mapping_method.h"
 #include "mapping/line_text.h"
 #include "mapping/number_text.h"
@@ -11,34 +8,12 @@ namespace vantexer::cli {
 
 namespace {
 
-// Like a number box of the window: the trimmed text is read, or fails with its message.
-double ReadNumber(std::string_view text) { return ParseNumber(Trim(text)); }
-
-std::vector<std::string_view> SplitCommas(std::string_view text) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t comma = text.find(',');
-    parts.push_back(text.substr(0, comma));
-    if (comma == std::string_view::npos) return parts;
-    text.remove_prefix(comma + 1);
-  }
-}
-
 CLI::Validator NumberValidator() {
   return CLI::Validator([](std::string& text) { return NumberProblem(text); }, "");
 }
 
 CLI::Validator AxisValidator() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        const auto parts = SplitCommas(text);
-        if (parts.size() != 3) return "expected three numbers X,Y,Z, got '" + text + "'";
-        for (const auto part : parts) {
-          if (std::string problem = NumberProblem(part); !problem.empty()) return problem;
-        }
-        return {};
-      },
-      "");
+  return CLI::Validator([](std::string& text) { return AxisProblem(text); }, "");
 }
 
 CLI::Validator MethodValidator() {
@@ -61,37 +36,6 @@ CLI::Option* Last(CLI::Option* option) {
 }
 
 }  // namespace
-
-std::vector<std::string> MethodNames() {
-  std::vector<std::string> names;
-  for (const MappingMethod& method : kMappingMethods) names.emplace_back(method.name);
-  return names;
-}
-
-int MethodIndex(std::string_view name) {
-  const auto names = MethodNames();
-  for (std::size_t m = 0; m < names.size(); ++m) {
-    if (EqualsIgnoreCase(names[m], name)) return static_cast<int>(m);
-  }
-  return -1;
-}
-
-ProjectionKind KindOfMethod(std::string_view name) {
-  for (const ProjectionKindRow& row : kProjectionKinds) {
-    if (EqualsIgnoreCase(row.name, name)) return row.kind;
-  }
-  return ProjectionKind::kPlanar;
-}
-
-std::string NumberProblem(std::string_view text) {
-  text = Trim(text);
-  if (TryParseNumber(text)) return {};
-  std::string problem = NumberFormatMessage(text);
-  std::string dotted(text);
-  std::replace(dotted.begin(), dotted.end(), ',', '.');
-  if (dotted != text && TryParseNumber(dotted)) problem += "; use '.' as the decimal point";
-  return problem;
-}
 
 void AddMapOptions(CLI::App& command, MapOptions& o) {
   Last(command.add_option("--method", o.method,
@@ -129,7 +73,9 @@ void AddMapOptions(CLI::App& command, MapOptions& o) {
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             if (std::string problem = NumberProblem(text); !problem.empty()) return problem;
-            if (!(ReadNumber(text) > 0)) return "--tile takes a length above 0, got '" + text + "'";
+            if (!(ParseNumber(Trim(text)) > 0)) {
+              return "--tile takes a length above 0, got '" + text + "'";
+            }
             return {};
           },
           ""))
@@ -148,8 +94,7 @@ void AddMapOptions(CLI::App& command, MapOptions& o) {
       ->type_name("N")
       ->check(NumberValidator())
       ->group(kRangeGroup);
-  Last(command.add_option("--max-u", o.max_u,
-                          "Largest u (below --min-u reverses u). Default: 1"))
+  Last(command.add_option("--max-u", o.max_u, "Largest u (below --min-u reverses u). Default: 1"))
       ->type_name("N")
       ->check(NumberValidator())
       ->group(kRangeGroup);
@@ -157,8 +102,7 @@ void AddMapOptions(CLI::App& command, MapOptions& o) {
       ->type_name("N")
       ->check(NumberValidator())
       ->group(kRangeGroup);
-  Last(command.add_option("--max-v", o.max_v,
-                          "Largest v (below --min-v reverses v). Default: 1"))
+  Last(command.add_option("--max-v", o.max_v, "Largest v (below --min-v reverses v). Default: 1"))
       ->type_name("N")
       ->check(NumberValidator())
       ->group(kRangeGroup);
@@ -199,37 +143,6 @@ void CheckMapOptions(const CLI::App& command, const MapOptions& o) {
   if (o.no_caps && kind != ProjectionKind::kCylinder) {
     throw CLI::ValidationError("--no-caps", "only goes with --method cylinder");
   }
-}
-
-MapParameters ParametersOf(const MapOptions& o) {
-  MapParameters p;
-  p.SwapUV = o.swap_uv;
-  p.DeleteUV = o.delete_uv;
-  p.AcceptPoint = o.accept_point;
-  p.SectionName = std::string(Trim(o.section));
-  p.scope = ScopeOf(o.scope);
-  AxisAngleDeg rotation = kNoMethodAxisAngle;
-  if (o.delete_uv) {
-    p.MinU = p.MaxU = p.MinV = p.MaxV = 0;
-  } else {
-    p.MinU = ReadNumber(o.min_u);
-    p.MaxU = ReadNumber(o.max_u);
-    p.MinV = ReadNumber(o.min_v);
-    p.MaxV = ReadNumber(o.max_v);
-    p.InvertU = o.invert_u;
-    p.InvertV = o.invert_v;
-    const auto axis = SplitCommas(o.axis);
-    const AxisAngleDeg typed{ReadNumber(axis[0]), ReadNumber(axis[1]), ReadNumber(axis[2]),
-                             ReadNumber(o.angle)};
-    rotation = MethodAxisAngle(MethodIndex(Trim(o.method)), typed);
-  }
-  p.SetRotation(rotation);
-  p.projection.kind = KindOfMethod(Trim(o.method));
-  p.projection.keep_aspect = o.keep_aspect;
-  p.projection.tile = o.tile.empty() ? 0 : ReadNumber(o.tile);
-  p.projection.caps = !o.no_caps;
-  p.projection.split_shared = o.split_shared;
-  return p;
 }
 
 }  // namespace vantexer::cli

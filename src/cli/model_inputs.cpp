@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "base/file_system_ops.h"
-#include "mapping/line_text.h"
 
 namespace vantexer::cli {
 
@@ -22,16 +21,10 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::str
   return std::make_pair(identity.device, identity.inode);
 }
 
-bool HasModelExtension(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
-  const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  return base.size() > 4 && EqualsIgnoreCase(base.substr(base.size() - 4), ".rwx");
-}
-
 }  // namespace
 
 std::string NotAModelScript(const std::string& name, const std::string* bytes) {
-  if (name != "-" && !HasModelExtension(name)) return "the name does not end in .rwx";
+  if (const std::string why = ModelScriptProblem(name, {}); !why.empty()) return why;
   std::string head;
   if (bytes != nullptr) {
     head = bytes->substr(0, kModelHeadBytes);
@@ -50,8 +43,7 @@ std::string NotAModelScript(const std::string& name, const std::string* bytes) {
     fs.Close(file);
     head.resize(filled);
   }
-  if (head.find('\0') != std::string::npos) return "a NUL byte in its first 64 KiB";
-  return {};
+  return ModelScriptProblem(name, head);
 }
 
 std::vector<std::string> DistinctFiles(const std::vector<std::string>& files,

@@ -1,23 +1,12 @@
 #include "cli/scope_options.h"
 
-#include <charconv>
 #include <cstdint>
-#include <string_view>
-#include <system_error>
 
 #include "mapping/number_text.h"
-#include "model/model_scope.h"
 
 namespace vantexer::cli {
 
 namespace {
-
-// A tag fits the model's tags: a whole number of 32 bits.
-bool ReadTag(std::string_view text, std::int32_t& tag) {
-  text = Trim(text);
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), tag);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
 
 CLI::Validator TagValidator() {
   return CLI::Validator(
@@ -68,22 +57,6 @@ void AddScopeOptions(CLI::App& command, ScopeOptions& o, const std::string& grou
       ->type_name("NAME")
       ->check(NameValidator())
       ->group(group);
-}
-
-MapScope ScopeOf(const ScopeOptions& o) {
-  MapScope scope;
-  std::int32_t tag = 0;
-  if (!o.texture.empty()) scope.texture = ScopeTextureName(Trim(o.texture));
-  if (!o.face_tag.empty() && ReadTag(o.face_tag, tag)) scope.face_tag = tag;
-  if (!o.clump_tag.empty() && ReadTag(o.clump_tag, tag)) scope.clump_tag = tag;
-  if (!o.proto.empty()) scope.proto = std::string(Trim(o.proto));
-  return scope;
-}
-
-std::string NarrowingText(const MapScope& scope, const std::string& section) {
-  std::string text = ScopeText(scope);
-  if (!section.empty()) text += (text.empty() ? "section '" : ", section '") + section + "'";
-  return text;
 }
 
 }  // namespace vantexer::cli

@@ -100,7 +100,8 @@ bool ChunkLines::Next(std::string_view& line, std::string_view& line_break) {
     next_lf_ = file_size_;
     for (;;) {
       if (from < BufferEnd()) {
-        if (const void* lf = std::memchr(Data(from), '\n', BufferEnd() - from)) {
+        if (const void* lf =
+                std::memchr(Data(from), '\n', static_cast<std::size_t>(BufferEnd() - from))) {
           next_lf_ = buffer_begin_ +
                      static_cast<std::uint64_t>(static_cast<const char*>(lf) - buffer_.data());
           break;
@@ -116,10 +117,10 @@ bool ChunkLines::Next(std::string_view& line, std::string_view& line_break) {
   // instead of once per line. Without a CR found, next_cr_ is where the search ended.
   if (!cr_searched_ || next_cr_ < start || (!cr_found_ && next_cr_ < next_lf_)) {
     const std::uint64_t from = cr_searched_ && !cr_found_ && next_cr_ >= start ? next_cr_ : start;
-    const void* cr = std::memchr(Data(from), '\r', BufferEnd() - from);
+    const void* cr = std::memchr(Data(from), '\r', static_cast<std::size_t>(BufferEnd() - from));
     cr_found_ = cr != nullptr;
-    next_cr_ = cr_found_ ? buffer_begin_ + static_cast<std::uint64_t>(
-                                               static_cast<const char*>(cr) - buffer_.data())
+    next_cr_ = cr_found_ ? buffer_begin_ + static_cast<std::uint64_t>(static_cast<const char*>(cr) -
+                                                                      buffer_.data())
                          : BufferEnd();
     cr_searched_ = true;
   }

@@ -68,6 +68,17 @@ std::string LineList::ToBytes() const {
   return out;
 }
 
+std::string LineList::ToBytes(const LineEnds& ends) const {
+  std::string out;
+  const std::size_t count = size();
+  out.reserve(bytes_.size() + 2 * count);
+  for (std::size_t i = 0; i < count; ++i) {
+    out += (*this)[i];
+    out += LineBreakBytes(ends.Of(i, count));
+  }
+  return out;
+}
+
 std::size_t LineList::size() const { return starts_.size() - 1; }
 
 bool LineList::empty() const { return starts_.size() == 1; }
@@ -79,14 +90,14 @@ std::string_view LineList::operator[](std::size_t index) const {
 
 void LineList::PushStart(std::size_t start) {
   const std::size_t index = starts_.size();
-  while ((start >> 32) > wraps_.size()) wraps_.push_back(index);
+  while ((std::uint64_t{start} >> 32) > wraps_.size()) wraps_.push_back(index);
   starts_.push_back(static_cast<std::uint32_t>(start));
 }
 
 std::size_t LineList::WrappedStart(std::size_t index) const {
   const auto high = static_cast<std::size_t>(std::upper_bound(wraps_.begin(), wraps_.end(), index) -
                                              wraps_.begin());
-  return (high << 32) + starts_[index];
+  return static_cast<std::size_t>((std::uint64_t{high} << 32) + starts_[index]);
 }
 
 void LineList::Add(std::string_view line) {

@@ -27,6 +27,8 @@ class LineList {
 
   // Every line followed by CR LF, the last one included.
   std::string ToBytes() const;
+  // Every line followed by its break in `ends`.
+  std::string ToBytes(const LineEnds& ends) const;
 
   std::size_t size() const;
   bool empty() const;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/flush_behind.h"
+#include "base/thread_count.h"
 #include "mapping/chunk_lines.h"
 #include "mapping/line_text.h"
 #include "mapping/model_file.h"
@@ -101,10 +102,7 @@ struct alignas(64) Slot {
 
 }  // namespace
 
-unsigned StreamThreads(unsigned threads) {
-  if (threads == 0) threads = std::thread::hardware_concurrency();
-  return std::clamp(threads, 1u, 16u);
-}
+unsigned StreamThreads(unsigned threads) { return std::clamp(ThreadCount(threads), 1u, 16u); }
 
 struct ModelStream::State {
   FileSystemOps& fs;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/decimal_text.h"
+#include "base/float_chars.h"
 #include "mapping/number_text_internal.h"
 
 namespace vantexer {
@@ -64,10 +65,10 @@ std::optional<double> ReadLongNumber(bool negative, const char* mantissa_begin,
   // Digits that are all zeros read as zero, whatever the exponent says.
   if (leading) return negative ? -0.0 : 0.0;
 
-  // std::from_chars rounds correctly and ignores the locale. The text handed over is a plain
-  // decimal, so its laxer grammar (inf, nan) never applies.
+  // FromChars (std::from_chars) rounds correctly and ignores the locale. The text handed over is a
+  // plain decimal, so its laxer grammar (inf, nan) never applies.
   double value = 0;
-  const auto result = std::from_chars(mantissa_begin, convert_end, value);
+  const auto result = FromChars(mantissa_begin, convert_end, value);
   if (result.ec == std::errc::result_out_of_range) {
     // from_chars reports both ends of the range; the order of magnitude tells which.
     if (magnitude + exponent > 0) return std::nullopt;  // beyond the largest double

@@ -120,7 +120,8 @@ const CommandName* FindCommand(std::string_view keyword) {
 }
 
 std::size_t HashCombine(std::size_t seed, std::size_t value) {
-  return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+  return seed ^
+         (value + static_cast<std::size_t>(0x9e3779b97f4a7c15ull) + (seed << 6) + (seed >> 2));
 }
 
 struct MaterialHash {
@@ -131,8 +132,8 @@ struct MaterialHash {
     for (const double d : {m.color.x, m.color.y, m.color.z, m.opacity}) {
       h = HashCombine(h, std::hash<double>()(d));
     }
-    return HashCombine(h, static_cast<std::size_t>(m.double_sided) * 4 +
-                              static_cast<std::size_t>(m.address_mode));
+    return HashCombine(
+        h, static_cast<std::size_t>(m.double_sided) * 4 + static_cast<std::size_t>(m.address_mode));
   }
 };
 
@@ -270,8 +271,9 @@ std::uint32_t Reader::CurrentFrame(std::uint32_t index) {
     Matrix4 frame = placement * transform_;
     // The clump's placement and the transform are each in range, but their product may not be.
     if (!IsFinite(frame)) {
-      Warn(index, "the transform goes out of range with the clump's placement; the clump's "
-                  "placement alone is used");
+      Warn(index,
+           "the transform goes out of range with the clump's placement; the clump's "
+           "placement alone is used");
       frame = placement;
     }
     if (model_.frames.empty() || !(model_.frames.back() == frame)) model_.frames.push_back(frame);
@@ -830,8 +832,9 @@ void Reader::Finish() {
   const auto last = static_cast<std::uint32_t>(model_.line_count);
   while (open_.size() > 1) {
     const ModelScope& scope = model_.scopes[open_.back().scope];
-    Warn(scope.begin_line, std::string(scope.kind == ScopeKind::kClump ? "ClumpBegin" : "ProtoBegin") +
-                               " without an End before the end of the file");
+    Warn(scope.begin_line,
+         std::string(scope.kind == ScopeKind::kClump ? "ClumpBegin" : "ProtoBegin") +
+             " without an End before the end of the file");
     const std::uint32_t id = open_.back().scope;
     CloseTop(last);
     model_.scopes[id].end_line = kNoIndex;  // no End line
@@ -888,8 +891,8 @@ void Reader::Finish() {
   model_.drawn_faces = total;
   if (total > Model::kMaxDrawnFaces) {
     Warn(over_at, "the instances draw " + std::to_string(total) +
-                " faces; previews and world bounds stop after " +
-                std::to_string(Model::kMaxDrawnFaces));
+                      " faces; previews and world bounds stop after " +
+                      std::to_string(Model::kMaxDrawnFaces));
   }
   std::stable_sort(model_.warnings.begin(), model_.warnings.end(),
                    [](const ModelWarning& a, const ModelWarning& b) { return a.line < b.line; });

@@ -1,9 +1,11 @@
 #include "model/model_summary.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
+#include "base/float_chars.h"
 #include "mapping/line_text.h"
 
 namespace vantexer {
@@ -134,10 +136,83 @@ ModelSummary Summarize(const Model& model) {
     }
     for (const std::uint32_t v : face_vertices) {
       const Vec3 p = d.placement->Apply(model.World(model.vertices[v]));
-      if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) Include(s.world_bounds, p);
+      if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+        Include(s.world_bounds, p);
     }
   });
   return s;
+}
+
+namespace {
+
+// Six significant digits for reading; rounding left-overs such as -6.1e-18 from a turn by 90
+// degrees show as 0 (the JSON keeps the exact values).
+std::string Number(double value) {
+  if (std::fabs(value) < 1e-12) value = 0;
+  char buffer[32];
+  const auto end =
+      ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
+  return std::string(buffer, end);
+}
+
+std::string BoxText(const std::optional<Box>& box) {
+  if (!box) return "none";
+  return "x " + Number(box->min.x) + " to " + Number(box->max.x) + ", y " + Number(box->min.y) +
+         " to " + Number(box->max.y) + ", z " + Number(box->min.z) + " to " + Number(box->max.z);
+}
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string SummaryText(std::string_view file, const Model& model, const ModelSummary& s) {
+  std::string out = std::string(file) + ":\n";
+  out += "  " + Count(s.lines, "line", "lines") + ", " +
+         Count(s.vertex_lines, "vertex line", "vertex lines") + " (" +
+         std::to_string(s.vertex_lines_without_uv) + " without uv, " +
+         std::to_string(s.unreferenced_vertex_lines) + " used by no face, " +
+         std::to_string(s.shared_vertex_lines) + " shared by two textures or more)\n";
+  out += "  faces: " + Count(s.triangles, "triangle", "triangles") + ", " +
+         Count(s.quads, "quad", "quads") + ", " + Count(s.polygons, "polygon", "polygons") + "; " +
+         Count(s.clumps, "clump", "clumps") + ", " +
+         Count(s.clump_tags, "clump tag", "clump tags") + "\n";
+  if (!s.face_tags.empty()) {
+    out += "  face tags:";
+    for (const auto& [tag, count] : s.face_tags) {
+      out += " " + std::to_string(tag) + " (" + Count(count, "face", "faces") + ")";
+    }
+    out += "\n";
+  }
+  out += "  bounds: " + BoxText(s.bounds) + "\n";
+  out += "  world bounds: " + BoxText(s.world_bounds) + "\n";
+  if (!s.textures.empty()) {
+    out += "  textures:\n";
+    for (const auto& t : s.textures) {
+      out += "    " + (t.name ? *t.name : std::string("(none)")) + ": " +
+             Count(t.faces, "face", "faces") + ", " +
+             Count(t.vertex_lines, "vertex line", "vertex lines") + "\n";
+    }
+  }
+  if (!s.protos.empty()) {
+    out += "  protos:\n";
+    for (const auto& p : s.protos) {
+      out += "    " + p.name + ": " + Count(p.vertex_lines, "vertex line", "vertex lines") + ", " +
+             Count(p.faces, "face", "faces") + ", " + Count(p.instances, "instance", "instances") +
+             "\n";
+    }
+  }
+  if (!model.warnings.empty()) {
+    out += "  warnings:\n";
+    for (const ModelWarning& w : model.warnings) {
+      out += "    line " + std::to_string(std::uint64_t{w.line} + 1) + ": " + w.message + "\n";
+    }
+    if (model.warnings_not_kept > 0) {
+      out += "    ... and " + std::to_string(model.warnings_not_kept) + " more\n";
+    }
+  }
+  return out;
 }
 
 }  // namespace vantexer

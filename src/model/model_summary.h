@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/model.h"
@@ -22,7 +23,7 @@ struct ModelSummary {
   std::size_t vertex_lines = 0;  // Vertex and VertexExt lines, any scope
   // Face lines as declared, valid or not; Ext spellings count with their base kind.
   std::size_t triangles = 0, quads = 0, polygons = 0;
-  std::size_t clumps = 0;     // ClumpBegin lines
+  std::size_t clumps = 0;      // ClumpBegin lines
   std::size_t clump_tags = 0;  // Tag lines of their own
 
   struct ProtoFigures {
@@ -42,7 +43,7 @@ struct ModelSummary {
   std::vector<TextureFigures> textures;
 
   std::map<std::int32_t, std::size_t> face_tags;  // valid faces per tag (tag 0: none, left out)
-  std::size_t unreferenced_vertex_lines = 0;  // used by no valid face
+  std::size_t unreferenced_vertex_lines = 0;      // used by no valid face
   // Used by faces of two or more textures (untextured counting as one texture).
   std::size_t shared_vertex_lines = 0;
   std::size_t vertex_lines_without_uv = 0;
@@ -55,6 +56,11 @@ struct ModelSummary {
 };
 
 ModelSummary Summarize(const Model& model);
+
+// What `vantexer-cli inspect` prints for `file` (shown as given): the counts, the face tags, the
+// bounds, the textures, the protos and the model's warnings with their line numbers (from 1),
+// each line ending with '\n'.
+std::string SummaryText(std::string_view file, const Model& model, const ModelSummary& summary);
 
 }  // namespace vantexer
 

@@ -6,16 +6,17 @@
 
 namespace vantexer {
 
-QString CheckerCellName(int column, int row) {
-  return QString(QChar(u'A' + column)) + QString::number(row + 1);
-}
+namespace {
+
+QColor ColorOf(const CheckerColor& c) { return QColor(c.r, c.g, c.b); }
+
+}  // namespace
 
 QImage CheckerImage() {
   QImage image(kCheckerPixels, kCheckerPixels, QImage::Format_RGB32);
-  const QColor light(236, 232, 220);
-  const QColor dark(62, 84, 128);
-  // The first cell stands out, so that where the tile starts shows even without reading.
-  const QColor first(196, 72, 40);
+  const QColor light = ColorOf(kCheckerLight);
+  const QColor dark = ColorOf(kCheckerDark);
+  const QColor first = ColorOf(kCheckerFirst);
   QPainter painter(&image);
   QFont font(QStringLiteral("Liberation Sans"));
   font.setStyleHint(QFont::SansSerif);
@@ -26,11 +27,11 @@ QImage CheckerImage() {
     for (int column = 0; column < kCheckerCells; ++column) {
       const QRect cell(column * kCheckerCellPixels, row * kCheckerCellPixels, kCheckerCellPixels,
                        kCheckerCellPixels);
-      const bool is_dark = (row + column) % 2 == 1;
+      const bool is_dark = CheckerCellDark(column, row);
       const QColor fill = row == 0 && column == 0 ? first : (is_dark ? dark : light);
       painter.fillRect(cell, fill);
       painter.setPen(is_dark || (row == 0 && column == 0) ? light : dark);
-      painter.drawText(cell, Qt::AlignCenter, CheckerCellName(column, row));
+      painter.drawText(cell, Qt::AlignCenter, QString::fromStdString(CheckerCellName(column, row)));
     }
   }
   painter.fillRect(QRect(0, 0, kCheckerPixels, 2), Qt::black);

@@ -5,22 +5,15 @@
 #define VANTEXER_PREVIEW_CHECKER_IMAGE_H_
 
 #include <QImage>
-#include <QString>
+
+#include "scene/checker_pattern.h"
 
 namespace vantexer {
 
-inline constexpr int kCheckerCells = 8;
-inline constexpr int kCheckerCellPixels = 64;
-inline constexpr int kCheckerPixels = kCheckerCells * kCheckerCellPixels;
-
-// The caption of the cell in `column` and `row` (0 at the left and the top): a letter for the
-// column and a number for the row, "A1" at the top left and "H8" at the bottom right.
-QString CheckerCellName(int column, int row);
-
-// Returns the 512 x 512 checker: 8 x 8 cells of two colours, each captioned with
-// CheckerCellName upright in the other colour, the top-left cell in a third colour, and a thin
-// line along the image's left and top border, where one tile meets the next. Row 0 of the image
-// is the top, where v = 0 lands. Needs a QGuiApplication (fonts).
+// Returns the 512 x 512 checker of scene/checker_pattern.h: 8 x 8 cells of two colours, each
+// captioned with CheckerCellName upright in the other colour, the top-left cell in a third colour,
+// and a thin line along the image's left and top border, where one tile meets the next. Row 0 of
+// the image is the top, where v = 0 lands. Needs a QGuiApplication (fonts).
 QImage CheckerImage();
 
 }  // namespace vantexer

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <QFile>
 #include <QKeyEvent>
@@ -94,14 +95,13 @@ void main() { gl_FragColor = u_color; }
 
 QMatrix4x4 ToQt(const Mat4& m) {
   const auto& r = m.m;
-  return QMatrix4x4(static_cast<float>(r[0][0]), static_cast<float>(r[0][1]),
-                    static_cast<float>(r[0][2]), static_cast<float>(r[0][3]),
-                    static_cast<float>(r[1][0]), static_cast<float>(r[1][1]),
-                    static_cast<float>(r[1][2]), static_cast<float>(r[1][3]),
-                    static_cast<float>(r[2][0]), static_cast<float>(r[2][1]),
-                    static_cast<float>(r[2][2]), static_cast<float>(r[2][3]),
-                    static_cast<float>(r[3][0]), static_cast<float>(r[3][1]),
-                    static_cast<float>(r[3][2]), static_cast<float>(r[3][3]));
+  return QMatrix4x4(
+      static_cast<float>(r[0][0]), static_cast<float>(r[0][1]), static_cast<float>(r[0][2]),
+      static_cast<float>(r[0][3]), static_cast<float>(r[1][0]), static_cast<float>(r[1][1]),
+      static_cast<float>(r[1][2]), static_cast<float>(r[1][3]), static_cast<float>(r[2][0]),
+      static_cast<float>(r[2][1]), static_cast<float>(r[2][2]), static_cast<float>(r[2][3]),
+      static_cast<float>(r[3][0]), static_cast<float>(r[3][1]), static_cast<float>(r[3][2]),
+      static_cast<float>(r[3][3]));
 }
 
 // The first frame of an animated texture: an image k times as high as it is wide holds k frames.
@@ -112,7 +112,7 @@ QImage FirstFrame(const QImage& image) {
   return image;
 }
 
-QImage LoadImageFile(const QString& folder, const std::string& name, const char* extension) {
+QImage LoadImageFile(const QString& folder, const std::string& name, std::string_view extension) {
   if (name.empty()) return {};
   const auto found = FindTextureFile(QFile::encodeName(folder).toStdString(), name, extension);
   if (!found) return {};
@@ -153,7 +153,7 @@ void ModelView::SetModel(std::shared_ptr<const PreviewMesh> mesh, std::vector<Ma
   // Each name is looked up once (materials differ in more than their texture).
   std::map<std::string, QImage> textures, masks;
   const auto load = [&](std::map<std::string, QImage>& cache, const std::string& name,
-                        const char* extension) {
+                        std::string_view extension) {
     const std::string key = QString::fromStdString(name).toLower().toStdString();
     auto found = cache.find(key);
     if (found == cache.end()) {
@@ -164,8 +164,8 @@ void ModelView::SetModel(std::shared_ptr<const PreviewMesh> mesh, std::vector<Ma
   for (std::size_t i = 0; i < materials_.size(); ++i) {
     const Material& m = materials_[i];
     if (m.texture.empty()) continue;
-    images_[i].texture = load(textures, m.texture, ".jpg");
-    if (!m.mask.empty()) images_[i].mask = load(masks, m.mask, ".bmp");
+    images_[i].texture = load(textures, m.texture, kTextureExtension);
+    if (!m.mask.empty()) images_[i].mask = load(masks, m.mask, kMaskExtension);
   }
   textures_named_ = static_cast<int>(textures.size());
   for (const auto& [name, image] : textures) textures_found_ += image.isNull() ? 0 : 1;
@@ -284,7 +284,8 @@ void ModelView::UploadMesh() {
     }
   }
   geometry_buffer_.bind();
-  geometry_buffer_.allocate(interleaved.data(), static_cast<int>(interleaved.size() * sizeof(float)));
+  geometry_buffer_.allocate(interleaved.data(),
+                            static_cast<int>(interleaved.size() * sizeof(float)));
   geometry_buffer_.release();
   uploaded_corners_ = corners;
 }
@@ -444,8 +445,9 @@ void ModelView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint now = event->position().toPoint();
   const QPoint delta = now - last_mouse_;
   last_mouse_ = now;
-  const bool pan = (event->buttons() & Qt::MiddleButton) ||
-                   ((event->buttons() & Qt::LeftButton) && (event->modifiers() & Qt::ShiftModifier));
+  const bool pan =
+      (event->buttons() & Qt::MiddleButton) ||
+      ((event->buttons() & Qt::LeftButton) && (event->modifiers() & Qt::ShiftModifier));
   if (pan) {
     camera_.Pan(delta.x(), delta.y(), height());
   } else if (event->buttons() & Qt::LeftButton) {

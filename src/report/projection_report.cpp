@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/mapping_method.h"
+#include "base/thread_count.h"
 #include "model/model_scope.h"
 
 namespace vantexer {
@@ -104,9 +105,9 @@ void RunInParts(std::size_t parts, const Work& work) {
 }
 
 std::size_t PartsFor(std::size_t faces, std::size_t threads) {
-  if (threads > 0) return threads;
+  if (threads > 0) return kThreadsAvailable ? threads : 1;
   if (faces < kPartedFrom) return 1;
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  return std::clamp<std::size_t>(ThreadCount(0), 1, 8);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace vantexer {
@@ -16,16 +17,16 @@ constexpr double kFitPitchDeg = 25;
 
 Mat4 Mat4::Identity() {
   Mat4 r;
-  for (int i = 0; i < 4; ++i) r.m[i][i] = 1;
+  for (std::size_t i = 0; i < 4; ++i) r.m[i][i] = 1;
   return r;
 }
 
 Mat4 operator*(const Mat4& a, const Mat4& b) {
   Mat4 r;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t j = 0; j < 4; ++j) {
       double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += a.m[i][k] * b.m[k][j];
+      for (std::size_t k = 0; k < 4; ++k) sum += a.m[i][k] * b.m[k][j];
       r.m[i][j] = sum;
     }
   }
@@ -34,7 +35,7 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
 
 Vec3 Mat4::MapPoint(const Vec3& p) const {
   double out[4];
-  for (int i = 0; i < 4; ++i) out[i] = m[i][0] * p.x + m[i][1] * p.y + m[i][2] * p.z + m[i][3];
+  for (std::size_t i = 0; i < 4; ++i) out[i] = m[i][0] * p.x + m[i][1] * p.y + m[i][2] * p.z + m[i][3];
   const double w = out[3] != 0 ? out[3] : 1;
   return {out[0] / w, out[1] / w, out[2] / w};
 }
@@ -109,7 +110,7 @@ Mat4 OrbitCamera::View() const {
   const Vec3 up = Cross(right, forward);
   Mat4 r = Mat4::Identity();
   const Vec3 rows[3] = {right, up, forward * -1.0};
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     r.m[i][0] = rows[i].x;
     r.m[i][1] = rows[i].y;
     r.m[i][2] = rows[i].z;

@@ -22,7 +22,8 @@ std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& fold
   std::error_code error;
   const auto fits = [&](const std::filesystem::path& p) {
     std::error_code e;
-    return want_folder ? std::filesystem::is_directory(p, e) : std::filesystem::is_regular_file(p, e);
+    return want_folder ? std::filesystem::is_directory(p, e)
+                       : std::filesystem::is_regular_file(p, e);
   };
   const std::filesystem::path exact = folder / std::string(name);
   if (fits(exact)) return exact;
@@ -38,18 +39,25 @@ std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& fold
 
 }  // namespace
 
-std::optional<std::filesystem::path> FindTextureFile(const std::filesystem::path& model_folder,
-                                                     std::string_view name,
-                                                     std::string_view default_extension) {
+std::optional<std::string> TextureFileName(std::string_view name,
+                                           std::string_view default_extension) {
   if (name.empty() || name == "." || name == ".." ||
       name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
     return std::nullopt;
   }
   std::string file(name);
   if (file.find('.') == std::string::npos) file += default_extension;
-  if (auto found = FindEntry(model_folder, file, false)) return found;
+  return file;
+}
+
+std::optional<std::filesystem::path> FindTextureFile(const std::filesystem::path& model_folder,
+                                                     std::string_view name,
+                                                     std::string_view default_extension) {
+  const std::optional<std::string> file = TextureFileName(name, default_extension);
+  if (!file) return std::nullopt;
+  if (auto found = FindEntry(model_folder, *file, false)) return found;
   if (auto textures = FindEntry(model_folder, "textures", true)) {
-    return FindEntry(*textures, file, false);
+    return FindEntry(*textures, *file, false);
   }
   return std::nullopt;
 }

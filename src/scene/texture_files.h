@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vantexer {
@@ -15,6 +16,16 @@ namespace vantexer {
 // and folder names compare without ASCII case. nullopt when there is none, and for a name that
 // is empty, ".", "..", or holds a path separator or a NUL byte: a model may only name images in
 // those two folders.
+// The extensions added to a texture's and a mask's name that has none.
+inline constexpr std::string_view kTextureExtension = ".jpg";
+inline constexpr std::string_view kMaskExtension = ".bmp";
+
+// The file name that holds the texture (or mask) `name`: the name as written, with
+// `default_extension` added when it has none; nullopt for a name that is empty, ".", "..", or
+// holds a path separator or a NUL byte. Compared without ASCII case to the files there are.
+std::optional<std::string> TextureFileName(std::string_view name,
+                                           std::string_view default_extension);
+
 std::optional<std::filesystem::path> FindTextureFile(const std::filesystem::path& model_folder,
                                                      std::string_view name,
                                                      std::string_view default_extension);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace vantexer {
 namespace {
@@ -118,7 +119,7 @@ std::vector<Triangle3> TriangulatePolygon(std::span<const Vec3> corners) {
     if (clipped == count) {
       // No ear: the polygon crosses itself (or rounding hides the ear). Clip the corner that
       // turns most to the left, which keeps the run going and the winding right.
-      double best = -INFINITY;
+      double best = -std::numeric_limits<double>::infinity();
       std::size_t j = start;
       for (std::size_t step = 0; step < remaining; ++step, j = next[j]) {
         const double turn = Turn(p[prev[j]], p[j], p[next[j]]);

@@ -22,7 +22,8 @@ UvLayout LayOutUv(const Model& model, const VertexUv& vertex_uv,
       layout.uv.push_back(u);
       layout.uv.push_back(w);
       if (!any) {
-        layout.extent = {u, w, u, w};
+        layout.extent = {static_cast<double>(u), static_cast<double>(w), static_cast<double>(u),
+                         static_cast<double>(w)};
         any = true;
       }
       layout.extent.min_u = std::fmin(layout.extent.min_u, u);

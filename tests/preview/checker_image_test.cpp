@@ -20,10 +20,10 @@ double Differing(const QImage& a, const QImage& b) {
 }
 
 TEST(CheckerImage, CellsNamedByColumnLetterAndRowNumber) {
-  EXPECT_EQ(CheckerCellName(0, 0), QStringLiteral("A1"));
-  EXPECT_EQ(CheckerCellName(7, 0), QStringLiteral("H1"));
-  EXPECT_EQ(CheckerCellName(0, 7), QStringLiteral("A8"));
-  EXPECT_EQ(CheckerCellName(3, 5), QStringLiteral("D6"));
+  EXPECT_EQ(CheckerCellName(0, 0), "A1");
+  EXPECT_EQ(CheckerCellName(7, 0), "H1");
+  EXPECT_EQ(CheckerCellName(0, 7), "A8");
+  EXPECT_EQ(CheckerCellName(3, 5), "D6");
 }
 
 TEST(CheckerImage, EveryTurnAndMirrorShows) {
@@ -40,11 +40,12 @@ TEST(CheckerImage, EveryTurnAndMirrorShows) {
 
   // Mirrored either way, or turned by any quarter, the picture is another one: the captions
   // and the first cell give it away.
-  const QImage variants[] = {
-      image.mirrored(true, false), image.mirrored(false, true),
-      image.transformed(QTransform().rotate(90)), image.transformed(QTransform().rotate(180)),
-      image.transformed(QTransform().rotate(270)),
-      image.transformed(QTransform().rotate(90)).mirrored(true, false)};
+  const QImage variants[] = {image.mirrored(true, false),
+                             image.mirrored(false, true),
+                             image.transformed(QTransform().rotate(90)),
+                             image.transformed(QTransform().rotate(180)),
+                             image.transformed(QTransform().rotate(270)),
+                             image.transformed(QTransform().rotate(90)).mirrored(true, false)};
   for (const QImage& variant : variants) EXPECT_GT(Differing(image, variant), 0.05);
   // And it is the same picture each time.
   EXPECT_EQ(Differing(image, CheckerImage()), 0);

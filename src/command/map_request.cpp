@@ -1,0 +1,182 @@
+#include "command/map_request.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "base/mapping_method.h"
+#include "mapping/line_text.h"
+#include "mapping/model_file.h"
+#include "mapping/number_text.h"
+
+namespace vantexer {
+
+namespace {
+
+// Like a number box of the window: the trimmed text is read, or fails with its message.
+double ReadNumber(std::string_view text) { return ParseNumber(Trim(text)); }
+
+std::vector<std::string_view> SplitCommas(std::string_view text) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    parts.push_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) return parts;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+bool HasModelExtension(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  return base.size() > 4 && EqualsIgnoreCase(base.substr(base.size() - 4), ".rwx");
+}
+
+}  // namespace
+
+std::vector<std::string> MethodNames() {
+  std::vector<std::string> names;
+  for (const MappingMethod& method : kMappingMethods) names.emplace_back(method.name);
+  return names;
+}
+
+int MethodIndex(std::string_view name) {
+  for (std::size_t m = 0; m < kMappingMethods.size(); ++m) {
+    if (EqualsIgnoreCase(kMappingMethods[m].name, name)) return static_cast<int>(m);
+  }
+  return -1;
+}
+
+ProjectionKind KindOfMethod(std::string_view name) {
+  for (const ProjectionKindRow& row : kProjectionKinds) {
+    if (EqualsIgnoreCase(row.name, name)) return row.kind;
+  }
+  return ProjectionKind::kPlanar;
+}
+
+std::string NumberProblem(std::string_view text) {
+  text = Trim(text);
+  if (TryParseNumber(text)) return {};
+  std::string problem = NumberFormatMessage(text);
+  std::string dotted(text);
+  std::replace(dotted.begin(), dotted.end(), ',', '.');
+  if (dotted != text && TryParseNumber(dotted)) problem += "; use '.' as the decimal point";
+  return problem;
+}
+
+std::string AxisProblem(std::string_view text) {
+  const auto parts = SplitCommas(text);
+  if (parts.size() != 3) return "expected three numbers X,Y,Z, got '" + std::string(text) + "'";
+  for (const auto part : parts) {
+    if (std::string problem = NumberProblem(part); !problem.empty()) return problem;
+  }
+  return {};
+}
+
+bool ReadTag(std::string_view text, std::int32_t& tag) {
+  text = Trim(text);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), tag);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+MapParameters ParametersOf(const MapOptions& o) {
+  MapParameters p;
+  p.SwapUV = o.swap_uv;
+  p.DeleteUV = o.delete_uv;
+  p.AcceptPoint = o.accept_point;
+  p.SectionName = std::string(Trim(o.section));
+  p.scope = ScopeOf(o.scope);
+  AxisAngleDeg rotation = kNoMethodAxisAngle;
+  if (o.delete_uv) {
+    p.MinU = p.MaxU = p.MinV = p.MaxV = 0;
+  } else {
+    p.MinU = ReadNumber(o.min_u);
+    p.MaxU = ReadNumber(o.max_u);
+    p.MinV = ReadNumber(o.min_v);
+    p.MaxV = ReadNumber(o.max_v);
+    p.InvertU = o.invert_u;
+    p.InvertV = o.invert_v;
+    const int method = MethodIndex(Trim(o.method));
+    AxisAngleDeg typed;
+    if (method == kAxisAndAngleMethod) {
+      const auto axis = SplitCommas(o.axis);
+      if (axis.size() != 3) throw std::invalid_argument(AxisProblem(o.axis));
+      typed = {ReadNumber(axis[0]), ReadNumber(axis[1]), ReadNumber(axis[2]), ReadNumber(o.angle)};
+    }
+    rotation = MethodAxisAngle(method, typed);
+  }
+  p.SetRotation(rotation);
+  p.projection.kind = KindOfMethod(Trim(o.method));
+  p.projection.keep_aspect = o.keep_aspect;
+  p.projection.tile = o.tile.empty() ? 0 : ReadNumber(o.tile);
+  p.projection.caps = !o.no_caps;
+  p.projection.split_shared = o.split_shared;
+  return p;
+}
+
+MapScope ScopeOf(const ScopeOptions& o) {
+  MapScope scope;
+  std::int32_t tag = 0;
+  if (!Trim(o.texture).empty()) scope.texture = ScopeTextureName(Trim(o.texture));
+  if (!o.face_tag.empty() && ReadTag(o.face_tag, tag)) scope.face_tag = tag;
+  if (!o.clump_tag.empty() && ReadTag(o.clump_tag, tag)) scope.clump_tag = tag;
+  if (!Trim(o.proto).empty()) scope.proto = std::string(Trim(o.proto));
+  return scope;
+}
+
+std::string NarrowingText(const MapScope& scope, const std::string& section) {
+  std::string text = ScopeText(scope);
+  if (!section.empty()) text += (text.empty() ? "section '" : ", section '") + section + "'";
+  return text;
+}
+
+std::vector<std::string> ScopeNotes(const ScopeSelection& selection) {
+  std::vector<std::string> notes;
+  if (std::string shared = SharedLinesWarning(selection); !shared.empty()) {
+    notes.push_back(std::move(shared));
+  }
+  if (selection.kept_vertex_lines > 0) {
+    notes.push_back(std::to_string(selection.kept_vertex_lines) +
+                    " VertexExt line(s) in the scope left as they are (map rewrites Vertex lines "
+                    "only)");
+  }
+  return notes;
+}
+
+std::string ModelScriptProblem(std::string_view name, std::string_view head) {
+  if (name != "-" && !HasModelExtension(name)) return "the name does not end in .rwx";
+  if (head.substr(0, kModelHeadBytes).find('\0') != std::string_view::npos) {
+    return "a NUL byte in its first 64 KiB";
+  }
+  return {};
+}
+
+MappedModel MapInMemory(LineList in, const MapParameters& params, LineEndRule ends,
+                        const MapMessageSink& on_message) {
+  MappedModel mapped;
+  mapped.in = std::move(in);
+  const bool narrowed = !params.scope.empty() || !params.SectionName.empty();
+  if (!params.projection.LineForLine()) {
+    ModelRewrite rewrite = RewriteModelLines(mapped.in, params, ends, on_message);
+    const RewriteCounts& counts = rewrite.counts;
+    mapped.summary = MapSummary{counts.vertex_lines, 0, counts.unreadable_lines, {}};
+    mapped.nothing_matched = narrowed && counts.worked_faces + counts.vertex_lines == 0;
+    mapped.whole = counts;
+    mapped.out = std::move(rewrite.output.lines);
+    mapped.ends = std::move(rewrite.output.ends);
+    mapped.new_line = std::move(rewrite.output.new_line);
+    return mapped;
+  }
+  TkvVantexer mapper;
+  MapUVInScope(mapper, mapped.in, mapped.out, params, on_message, &mapped.selection);
+  mapped.notes = ScopeNotes(mapped.selection);
+  mapped.summary = mapper.Summary();
+  mapped.nothing_matched =
+      narrowed && mapped.summary.vertex_lines + mapped.summary.point_lines == 0;
+  mapped.ends = LineEndsFor(ends, mapped.in);
+  return mapped;
+}
+
+}  // namespace vantexer
