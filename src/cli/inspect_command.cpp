@@ -1,5 +1,3 @@
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/model_inputs.h"
 #include "commands.h"
 #include "mapping/model_file.h"
 #include "model/model.h"
@@ -19,6 +18,7 @@ namespace {
 
 struct InspectOptions {
   bool json = false;
+  bool force = false;
   std::vector<std::string> files;
 };
 
@@ -64,20 +64,11 @@ nlohmann::json SummaryJson(const std::string& file, const Model& model, const Mo
   return j;
 }
 
-// Six significant digits for reading; rounding left-overs such as -6.1e-18 from a turn by 90
-// degrees show as 0 (the JSON keeps the exact values).
-std::string Number(double value) {
-  if (std::fabs(value) < 1e-12) value = 0;
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                                 6).ptr;
-  return std::string(buffer, end);
-}
-
 std::string BoxText(const std::optional<Box>& box) {
   if (!box) return "none";
-  return "x " + Number(box->min.x) + " to " + Number(box->max.x) + ", y " + Number(box->min.y) +
-         " to " + Number(box->max.y) + ", z " + Number(box->min.z) + " to " + Number(box->max.z);
+  return "x " + ReadableNumber(box->min.x) + " to " + ReadableNumber(box->max.x) + ", y " +
+         ReadableNumber(box->min.y) + " to " + ReadableNumber(box->max.y) + ", z " +
+         ReadableNumber(box->min.z) + " to " + ReadableNumber(box->max.z);
 }
 
 std::string Count(std::size_t n, const char* one, const char* many) {
@@ -132,9 +123,15 @@ void PrintSummary(const std::string& file, const Model& model, const ModelSummar
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-// False when the file could not be read (and was reported).
-bool InspectOneFile(const std::string& file, bool json) {
+// False when the file was refused or could not be read (and was reported).
+bool InspectOneFile(const std::string& file, bool json, bool force) {
   try {
+    if (!force) {
+      if (const std::string why = NotAModelScript(file); !why.empty()) {
+        Complain(RefusedText(file, why));
+        return false;
+      }
+    }
     const LineList lines = LoadLines(file);
     const Model model = ReadModel(lines);
     const ModelSummary summary = Summarize(model);
@@ -163,17 +160,21 @@ void AddInspectCommand(CLI::App& app, int& exit_status) {
       "bounds, textures with their faces, protos with their instances, and warnings for lines "
       "that do not fit the format. Changes nothing.");
   inspect->footer(
+      "Only files named *.rwx (any case) without a NUL byte in their first 64 KiB are taken. "
       "Line numbers count from 1. Exit status: 0 when every FILE was read, 1 when any FILE "
-      "could not be read (the others are still reported), 2 for a bad command line.");
+      "was refused or could not be read (the others are still reported), 2 for a bad command "
+      "line.");
   inspect->add_flag("--json", options->json,
                     "One JSON object per FILE, one per line (JSON Lines), instead of the summary");
+  inspect->add_flag("--force", options->force,
+                    "Take a FILE even if it does not look like a model script");
   inspect->add_option("FILE", options->files, "Model scripts to read")
       ->type_name("FILE")
       ->required();
   inspect->callback([options, &exit_status] {
     exit_status = kExitOk;
     for (const auto& file : options->files) {
-      if (!InspectOneFile(file, options->json)) exit_status = kExitFailed;
+      if (!InspectOneFile(file, options->json, options->force)) exit_status = kExitFailed;
     }
   });
 }

@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -49,11 +48,6 @@ struct MapCommandOptions {
   }
   bool InPlace() const { return !dry_run && output.empty(); }
 };
-
-std::string ShortNumber(double value) {
-  char buffer[32];
-  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
 
 enum class Outcome { kDone, kRefused, kFailed, kUnchanged };
 
@@ -109,20 +103,20 @@ class FileReport {
   std::vector<nlohmann::json> messages_;
 };
 
-// The dry run's report of a file, ending with what the check of its faces found.
-void PrintDryRun(const std::string& file, const MapSummary& s, bool delete_uv,
-                 const MapCheck& check) {
+// The dry run's report of a file, ending with what the check of its faces found (no line end).
+std::string DryRunText(const std::string& file, const MapSummary& s, bool delete_uv,
+                       const MapCheck& check) {
   std::string report = file + ": would rewrite " + std::to_string(s.vertex_lines) +
                        " vertex lines and " + std::to_string(s.point_lines) + " point lines; " +
                        std::to_string(s.unreadable_lines) + " unreadable; ";
   if (s.bounds.Valid) {
-    report += "bounds x " + ShortNumber(s.bounds.MinX) + " to " + ShortNumber(s.bounds.MaxX) +
-              ", y " + ShortNumber(s.bounds.MinY) + " to " + ShortNumber(s.bounds.MaxY);
+    report += "bounds x " + ReadableNumber(s.bounds.MinX) + " to " + ReadableNumber(s.bounds.MaxX) +
+              ", y " + ReadableNumber(s.bounds.MinY) + " to " + ReadableNumber(s.bounds.MaxY);
   } else {
     report += delete_uv ? "no bounds (delete mode)" : "no bounds (no usable vertex line)";
   }
   report += MapDryRunCounts(check);
-  std::printf("%s\n", report.c_str());
+  return report;
 }
 
 bool WriteOut(std::string_view bytes) {
@@ -130,7 +124,9 @@ bool WriteOut(std::string_view bytes) {
 }
 
 // A unified diff of the lines that change, as git prints one: three lines of context, hunks
-// that would share context joined. A line's break counts as part of it.
+// that would share context joined. A line's break counts as part of it, and is printed with it:
+// `git apply` and `patch` take the CR of a CR LF line as part of the line, so a diff of a CR LF
+// model applies only when its lines keep their CR.
 void PrintDiff(const std::string& file, const LineList& in, const LineList& out,
                const LineEnds& out_ends) {
   const std::size_t count = in.size();
@@ -140,11 +136,11 @@ void PrintDiff(const std::string& file, const LineList& in, const LineList& out,
   };
   constexpr std::size_t kContext = 3;
   std::string text;
-  auto line = [&](char mark, std::string_view body, bool last_without_break) {
+  auto line = [&](char mark, std::string_view body, LineBreak end) {
     text += mark;
     text += body;
-    text += '\n';
-    if (last_without_break) text += "\\ No newline at end of file\n";
+    text += end == LineBreak::kCrLf ? "\r\n" : "\n";
+    if (end == LineBreak::kNone) text += "\\ No newline at end of file\n";
   };
   std::size_t i = 0;
   while (i < count) {
@@ -164,23 +160,21 @@ void PrintDiff(const std::string& file, const LineList& in, const LineList& out,
     const std::string range =
         std::to_string(begin + 1) + (end - begin == 1 ? "" : "," + std::to_string(end - begin));
     text += "@@ -" + range + " +" + range + " @@\n";
-    auto without_break = [&](const LineEnds& ends, std::size_t k) {
-      return k + 1 == count && ends.Of(k, count) == LineBreak::kNone;
-    };
     for (std::size_t k = begin; k < end; ++k) {
       if (!changed(k)) {
-        line(' ', in[k], without_break(in_ends, k));
+        line(' ', in[k], in_ends.Of(k, count));
         continue;
       }
       // A run of changed lines shows as removed first, then as added, as git does.
       std::size_t run_end = k;
       while (run_end + 1 < end && changed(run_end + 1)) ++run_end;
-      for (std::size_t m = k; m <= run_end; ++m) line('-', in[m], without_break(in_ends, m));
-      for (std::size_t m = k; m <= run_end; ++m) line('+', out[m], without_break(out_ends, m));
+      for (std::size_t m = k; m <= run_end; ++m) line('-', in[m], in_ends.Of(m, count));
+      for (std::size_t m = k; m <= run_end; ++m) line('+', out[m], out_ends.Of(m, count));
       k = run_end;
     }
     i = end;
   }
+  ShowProgress("");  // not to share its line on a terminal
   WriteOut(text);
 }
 
@@ -227,7 +221,7 @@ void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapPa
   if (narrowed && report.summary->vertex_lines + report.summary->point_lines == 0) {
     report.outcome = Outcome::kUnchanged;
     report.Error(Quoted(file) + ": no line in " + NarrowingText(p.scope, p.SectionName) + "; " +
-                 (o.InPlace() ? "not changed" : "would stay unchanged"));
+                 (o.dry_run ? "would stay unchanged" : "nothing written"));
     return;
   }
   const LineEnds ends = LineEndsFor(o.LineEnds(), in_lines);
@@ -253,16 +247,29 @@ void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapPa
   report.outcome = Outcome::kDone;
 }
 
-// The streamed road: the file is never held in memory, and gives the same bytes.
-void MapStreamed(FileReport& report, const MapCommandOptions& o, const MapParameters& p) {
+// The streamed road: the file is never held in memory, and gives the same bytes. With a
+// `progress` label, the progress line shows it with the share of the file done.
+void MapStreamed(FileReport& report, const MapCommandOptions& o, const MapParameters& p,
+                 const std::string& progress) {
   const std::string& file = report.file();
+  StreamProgress show;
+  int percent_shown = -1;
+  if (!progress.empty()) {
+    show = [&](double share) {
+      const int percent = static_cast<int>(share * 100);
+      if (percent == percent_shown) return;
+      percent_shown = percent;
+      ShowProgress(progress + " " + std::to_string(percent) + " %");
+    };
+  }
   if (o.InPlace()) {
-    report.summary =
-        StreamModelScript(file, p, {o.LineEnds(), o.Backup()}, report.Sink());
+    report.summary = StreamModelScript(file, p, {o.LineEnds(), o.Backup()}, report.Sink(),
+                                       FileSystemOps::Real(), {}, show);
     report.outcome = Outcome::kDone;
     return;
   }
   ModelStream stream(file, p);
+  stream.SetProgress(show);
   report.summary = stream.Survey(report.Sink());
   if (o.output == "-") {
     if (!stream.WriteMapped(o.LineEnds(), WriteOut) || std::fflush(stdout) != 0) {
@@ -278,8 +285,9 @@ void MapStreamed(FileReport& report, const MapCommandOptions& o, const MapParame
   report.outcome = Outcome::kDone;
 }
 
-// Maps one file, reporting as it goes.
-void MapOneFile(FileReport& report, const MapCommandOptions& o, const MapParameters& p) {
+// Maps one file, reporting as it goes; a non-empty `progress` is shown on the progress line.
+void MapOneFile(FileReport& report, const MapCommandOptions& o, const MapParameters& p,
+                const std::string& progress) {
   const std::string& file = report.file();
   try {
     if (file != "-" && !o.force) {
@@ -298,10 +306,17 @@ void MapOneFile(FileReport& report, const MapCommandOptions& o, const MapParamet
     if (narrowed || o.diff || file == "-") {
       MapThroughLines(report, o, p, o.force);
     } else {
-      MapStreamed(report, o, p);
+      MapStreamed(report, o, p, progress);
     }
     if (report.outcome == Outcome::kDone && o.dry_run && !o.json) {
-      PrintDryRun(file, *report.summary, p.DeleteUV, check);
+      const std::string text = DryRunText(file, *report.summary, p.DeleteUV, check);
+      // Standard output carries the diff alone, so that it can go to `patch` as it is.
+      if (o.diff) {
+        TellOnError(text);
+      } else {
+        ShowProgress("");  // not to share its line on a terminal
+        std::printf("%s\n", text.c_str());
+      }
     }
     if (report.outcome == Outcome::kDone && !o.dry_run && told) {
       if (const std::string warning = MapWarningLine(file, check); !warning.empty()) {
@@ -449,7 +464,8 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
       ->excludes(output)
       ->group(kOutputGroup);
   map->add_flag("--diff", options->diff,
-                "Print a unified diff of the lines that change (with --dry-run: would change)")
+                "Print a unified diff of the lines that change, for git apply or patch -p1 "
+                "(with --dry-run: would change; the report then goes to standard error)")
       ->group(kOutputGroup);
   map->add_flag("--json", options->json,
                 "One JSON object per FILE per line on standard output: status, counts, bounds "
@@ -478,12 +494,16 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
     bool failed = false;
     const std::vector<std::string> files = FilesToMap(o, tally, failed);
     for (std::size_t i = 0; i < files.size(); ++i) {
-      if (files.size() > 1 && !o.quiet) {
-        ShowProgress("[" + std::to_string(i + 1) + "/" + std::to_string(files.size()) + "] " +
-                     files[i]);
+      // Shown on a terminal, which the model written to standard output would share.
+      std::string progress;
+      if (!o.quiet && o.output != "-") {
+        progress = files.size() == 1 ? files[i]
+                                     : "[" + std::to_string(i + 1) + "/" +
+                                           std::to_string(files.size()) + "] " + files[i];
+        ShowProgress(progress);
       }
       FileReport report(files[i], o.quiet);
-      MapOneFile(report, o, params);
+      MapOneFile(report, o, params, progress);
       ShowProgress("");
       switch (report.outcome) {
         case Outcome::kDone: ++tally.done; break;
