@@ -105,8 +105,9 @@ CheckResult CheckOneFile(const std::string& file, const MapParameters& params, b
     }
     if (unreadable_lines > 0) {
       Complain(Quoted(file) + ": " + std::to_string(unreadable_lines) +
-               (unreadable_lines == 1 ? " unreadable line" : " unreadable lines") +
-               "; the faces over them are not checked");
+               (unreadable_lines == 1 ? " unreadable line; the faces over it"
+                                      : " unreadable lines; the faces over them") +
+               " are not checked");
       result = CheckResult::kFailed;
     }
     return result;

@@ -113,7 +113,7 @@ TEST_F(CheckCommand, JsonLinesOfTheBox) {
                             "the projection is flat (every u and every v the same)"}));
   EXPECT_EQ(run.err,
             "bad.rwx:3: 'x' is not a valid floating point value\n"
-            "vantexer-cli: 'bad.rwx': 1 unreadable line; the faces over them are not checked\n");
+            "vantexer-cli: 'bad.rwx': 1 unreadable line; the faces over it are not checked\n");
 }
 
 // 0: checked and passed; 1: the gate found flagged faces; 2: a bad command line; 3: a FILE
@@ -147,7 +147,7 @@ TEST_F(CheckCommand, FailOnAndExitStatus) {
       {{"bad.rwx"},
        3,
        "bad.rwx:2: 'x' is not a valid floating point value\n"
-       "vantexer-cli: 'bad.rwx': 1 unreadable line; the faces over them are not checked\n"},
+       "vantexer-cli: 'bad.rwx': 1 unreadable line; the faces over it are not checked\n"},
       {{"box.txt"},
        3,
        "vantexer-cli: refused 'box.txt': not a model script: the name does not end in .rwx "
