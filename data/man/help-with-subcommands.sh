@@ -7,12 +7,13 @@ set -eu
 program=${VANTEXER_CLI:?VANTEXER_CLI names the vantexer-cli to describe}
 [ "${1:-}" = --help ] || exec "$program" "$@"
 
-# A subcommand's leading lines (its summary and usage, up to the first blank line) go,
-# indented, under the heading "Command NAME:"; a usage line is a paragraph of its own.
+# A subcommand's leading lines (its summary and usage, up to the first blank line after the
+# usage) go, indented, under the heading "Command NAME:"; a usage line is a paragraph of its own.
 layout() {
   awk -v command="$1" '
     BEGIN { head = command != "" }
-    /^ *Usage:/ { print "" }
+    /^$/ && !usage { next }
+    /^ *Usage:/ { print ""; usage = 1 }
     head && /^$/ { head = 0 }
     head { print "  " $0; next }
     { print }'

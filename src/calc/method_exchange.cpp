@@ -6,11 +6,10 @@
 namespace vantexer::calc {
 
 using internal::Held;
+using internal::kRadiansToDegrees;
 using internal::Wide;
 
 namespace {
-
-constexpr float kRadiansToDegrees = 57.29578f;
 
 // A fixed method's orientation as the boxes show it: the angle is taken into 0..360, so the
 // turn has two forms, (axis, angle) and (-axis, 360 - angle); "bacK" (0, 1, 0, 180) is also

@@ -10,13 +10,13 @@
 namespace vantexer::calc {
 
 using internal::Held;
+using internal::kDegreesToRadians;
+using internal::kRadiansToDegrees;
 using internal::Wide;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kFullTurn = 6.2831855f;
 
 enum Axis : std::size_t { kAxisX = 0, kAxisY = 1, kAxisZ = 2 };

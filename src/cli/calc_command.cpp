@@ -110,8 +110,9 @@ CLI::App* AddCalcSubcommand(CLI::App& calc, const std::string& name, const std::
                                     calc::kRotationOrderCaptions.end());
   command
       ->add_option("--order", arguments.order,
-                   "Rotation order in which pitch (X), yaw (Y) and roll (Z) are composed (any "
-                   "case)")
+                   "Rotation order in which pitch (X), yaw (Y) and roll (Z) are composed: PYR "
+                   "(the default), PRY, YPR, YRP, RPY or RYP, in any case")
+      ->type_name("ORDER")
       ->check(CLI::IsMember(captions, CLI::ignore_case))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
       ->capture_default_str();

@@ -10,6 +10,7 @@
 #include "cli/check_json.h"
 #include "cli/console.h"
 #include "cli/map_options.h"
+#include "cli/model_inputs.h"
 #include "cli/scope_options.h"
 #include "commands.h"
 #include "mapping/kvVantex.h"
@@ -23,6 +24,9 @@ namespace vantexer::cli {
 
 namespace {
 
+// How many lines of faces flagged through shared vertex lines a message names.
+constexpr std::size_t kTouchedLinesShown = 5;
+
 // How one file came out.
 enum class CheckResult { kChecked, kFlagged, kFailed };
 
@@ -31,16 +35,25 @@ bool WriteOut(const std::string& text) {
 }
 
 // Checks one file and prints its report; kFlagged when a worked face gets one of `fail_on`
-// under the new uv, kFailed when the file could not be read or its scope or section holds no
-// line (told on standard error).
+// under the new uv, kFailed when the file was refused, could not be read, holds unreadable
+// vertex lines (whose faces go unchecked) or its scope or section holds no line (told on
+// standard error). A file both flagged and failed is kFailed.
 CheckResult CheckOneFile(const std::string& file, const MapParameters& params, bool json,
-                         FaceFlags fail_on) {
+                         FaceFlags fail_on, bool force) {
   std::vector<std::string> warnings;
+  std::size_t unreadable_lines = 0;
   const MapMessageSink on_line = [&](const std::string& message, std::size_t line) {
     ComplainAboutLine(file, line, message);
     warnings.push_back("line " + std::to_string(line + 1) + ": " + message);
+    ++unreadable_lines;
   };
   try {
+    if (!force) {
+      if (const std::string why = NotAModelScript(file); !why.empty()) {
+        Complain(RefusedText(file, why));
+        return CheckResult::kFailed;
+      }
+    }
     const LineList lines = LoadLines(file);
     const Model model = ReadModel(lines);
     if (!params.scope.empty()) {
@@ -66,12 +79,33 @@ CheckResult CheckOneFile(const std::string& file, const MapParameters& params, b
       Complain("cannot write to standard output");
       return CheckResult::kFailed;
     }
+    CheckResult result = CheckResult::kChecked;
     if (const std::size_t flagged = FacesWithNewFlags(report, fail_on); flagged > 0) {
       Complain(Quoted(file) + ": " + std::to_string(flagged) + " of " +
                std::to_string(report.faces.size()) + " worked faces get " + FailOnText(fail_on));
-      return CheckResult::kFlagged;
+      result = CheckResult::kFlagged;
     }
-    return CheckResult::kChecked;
+    if (const auto touched = TouchedFacesNewlyFlagged(report, fail_on); !touched.empty()) {
+      std::string face_lines;
+      for (std::size_t i = 0; i < touched.size() && i < kTouchedLinesShown; ++i) {
+        face_lines +=
+            (i == 0 ? "" : ", ") + std::to_string(std::uint64_t{model.faces[touched[i]].line} + 1);
+      }
+      if (touched.size() > kTouchedLinesShown) face_lines += ", ...";
+      Complain(Quoted(file) + ": " + std::to_string(touched.size()) +
+               (touched.size() == 1 ? " other face newly gets " : " other faces newly get ") +
+               FailOnText(fail_on) + " through shared vertex lines (" +
+               (touched.size() == 1 ? "line " : "lines ") + face_lines + ")");
+      result = CheckResult::kFlagged;
+    }
+    if (unreadable_lines > 0) {
+      Complain(Quoted(file) + ": " + std::to_string(unreadable_lines) +
+               (unreadable_lines == 1 ? " unreadable line; the faces over it"
+                                      : " unreadable lines; the faces over them") +
+               " are not checked");
+      result = CheckResult::kFailed;
+    }
+    return result;
   } catch (const MapLineError& e) {
     ComplainAboutLine(file, e.line_index(), e.what());
     Complain(Quoted(file) + ": nothing to check");
@@ -86,6 +120,7 @@ CheckResult CheckOneFile(const std::string& file, const MapParameters& params, b
 struct CheckOptions {
   MapOptions mapping;
   bool json = false;
+  bool force = false;
   std::string fail_on;
   std::vector<std::string> files;
 };
@@ -109,16 +144,22 @@ void AddCheckCommand(CLI::App& app, int& exit_status) {
       "spoils least of each and the share of its area that method leaves clean, and the first "
       "flagged faces as FILE:LINE.");
   check->footer(
-      "Exit status: 0 when every FILE was checked, 1 when any FILE could not be read, its scope "
-      "or section matched no line, or (with --fail-on) a worked face gets a listed flag under "
-      "the new uv; 2 for a bad command line.");
+      "Exit status: 0 when every FILE was checked whole and passed; 1 when (with --fail-on) a "
+      "face gets a listed flag under the new uv; 2 for a bad command line; 3 when any "
+      "FILE could not be checked whole: refused, unreadable, holding unreadable vertex lines, "
+      "or its scope or section matched no line (3 wins over 1; the other files are still "
+      "checked).");
   AddMapOptions(*check, options->mapping);
   check->add_flag("--json", options->json,
                   "One JSON object per FILE, one per line (JSON Lines), instead of the text");
+  check->add_flag("--force", options->force,
+                  "Take a FILE even if it does not look like a model script");
   check
       ->add_option("--fail-on", options->fail_on,
                    "Exit with status 1 when a worked face gets any of these flags under the new "
-                   "uv: zero-area, mirrored, stretched, separated by commas (for build scripts)")
+                   "uv, or a face outside the scope newly gets one through vertex lines it "
+                   "shares with the scope: zero-area, mirrored, stretched, separated by commas "
+                   "(for build scripts)")
       ->type_name("FLAGS")
       ->check(FailOnValidator());
   check->add_option("FILE", options->files, "Model scripts to check")
@@ -129,12 +170,20 @@ void AddCheckCommand(CLI::App& app, int& exit_status) {
     CheckMapOptions(*check, o.mapping);
     const MapParameters params = ParametersOf(o.mapping);
     const FaceFlags fail_on = o.fail_on.empty() ? FaceFlags{0} : ParseFailOn(o.fail_on).flags;
-    exit_status = kExitOk;
+    bool flagged = false, failed = false;
     for (const auto& file : o.files) {
-      if (CheckOneFile(file, params, o.json, fail_on) != CheckResult::kChecked) {
-        exit_status = kExitFailed;
+      switch (CheckOneFile(file, params, o.json, fail_on, o.force)) {
+        case CheckResult::kChecked:
+          break;
+        case CheckResult::kFlagged:
+          flagged = true;
+          break;
+        case CheckResult::kFailed:
+          failed = true;
+          break;
       }
     }
+    exit_status = failed ? kExitNotChecked : flagged ? kExitFailed : kExitOk;
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -79,7 +81,33 @@ std::string WrappingFormatter::make_help(const CLI::App* app, std::string name,
     wrapped += current + "\n";
   }
   if (!help.ends_with('\n')) wrapped.pop_back();
+  // CLI11 leaves two blank lines before some groups.
+  for (std::size_t blank; (blank = wrapped.find("\n\n\n")) != std::string::npos;) {
+    wrapped.erase(blank, 1);
+  }
   return wrapped;
+}
+
+std::string WrappingFormatter::make_description(const CLI::App* app) const {
+  const std::string description = CLI::Formatter::make_description(app);
+  return description.empty() ? description : description + "\n";
+}
+
+std::string WrappingFormatter::make_option_opts(const CLI::Option* option) const {
+  if (option->get_type_size() == 0) return {};  // a flag
+  const bool many = option->get_expected_max() == CLI::detail::expected_max_vector_size;
+  if (option->get_positional()) return many ? "..." : "";
+  // CLI11 appends each check's description to the type name ("RULE:{replace,keep,none}").
+  const std::string type = option->get_type_name();
+  return " " + type.substr(0, type.find(':')) + (many ? "..." : "");
+}
+
+std::string ReadableNumber(double value) {
+  if (std::fabs(value) < 1e-12) value = 0;
+  char buffer[32];
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
+  return std::string(buffer, end);
 }
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -87,6 +115,8 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 void Complain(std::string_view text) {
   PrintLine(stderr, "vantexer-cli: " + std::string(text) + "\n");
 }
+
+void TellOnError(std::string_view text) { PrintLine(stderr, std::string(text) + "\n"); }
 
 void ComplainAboutLine(std::string_view file, std::size_t line_index, std::string_view message) {
   PrintLine(stderr, std::string(file) + ":" + std::to_string(line_index + 1) + ": " +

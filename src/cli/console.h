@@ -14,22 +14,36 @@ namespace vantexer::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // something needs the user's attention; the rest was done
 inline constexpr int kExitUsage = 2;   // bad command line
+// check only: a FILE could not be checked whole (kExitFailed there means its gate found faces).
+inline constexpr int kExitNotChecked = 3;
 
 // The help layout of every command: CLI11's, with each line longer than kHelpWidth columns
-// broken between words, continued under the start of its description.
+// broken between words, continued under the start of its description; a blank line between the
+// description and "Usage:", never two in a row; an option shown with its value's name alone
+// ("--order ORDER", "FILE..."), as its description tells its choices, default and limits.
 class WrappingFormatter : public CLI::Formatter {
  public:
   static constexpr std::size_t kHelpWidth = 80;
   WrappingFormatter() { column_width(26); }
   std::string make_help(const CLI::App* app, std::string name,
                         CLI::AppFormatMode mode) const override;
+  std::string make_description(const CLI::App* app) const override;
+  std::string make_option_opts(const CLI::Option* option) const override;
 };
 
 // `text` in single quotes, as every message quotes a file name or a value.
 std::string Quoted(std::string_view text);
 
+// A number as the text output shows it to people: six significant digits ("3.3" for
+// 3.3000000000000007), and a rounding left-over below 1e-12 (-6.1e-18 after a turn by 90
+// degrees) as 0. JSON output keeps full precision.
+std::string ReadableNumber(double value);
+
 // Prints "vantexer-cli: TEXT" and a line break on standard error.
 void Complain(std::string_view text);
+
+// Prints `text` and a line break on standard error, as it is.
+void TellOnError(std::string_view text);
 
 // An unreadable line of a model script, "FILE:LINE: MESSAGE" on standard error; `line_index`
 // counts from 0.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/model_inputs.h"
 #include "commands.h"
 #include "mapping/model_file.h"
 #include "model/model.h"
@@ -17,6 +18,7 @@ namespace {
 
 struct InspectOptions {
   bool json = false;
+  bool force = false;
   std::vector<std::string> files;
 };
 
@@ -62,9 +64,15 @@ nlohmann::json SummaryJson(const std::string& file, const Model& model, const Mo
   return j;
 }
 
-// False when the file could not be read (and was reported).
-bool InspectOneFile(const std::string& file, bool json) {
+// False when the file was refused or could not be read (and was reported).
+bool InspectOneFile(const std::string& file, bool json, bool force) {
   try {
+    if (!force) {
+      if (const std::string why = NotAModelScript(file); !why.empty()) {
+        Complain(RefusedText(file, why));
+        return false;
+      }
+    }
     const LineList lines = LoadLines(file);
     const Model model = ReadModel(lines);
     const ModelSummary summary = Summarize(model);
@@ -94,17 +102,21 @@ void AddInspectCommand(CLI::App& app, int& exit_status) {
       "bounds, textures with their faces, protos with their instances, and warnings for lines "
       "that do not fit the format. Changes nothing.");
   inspect->footer(
+      "Only files named *.rwx (any case) without a NUL byte in their first 64 KiB are taken. "
       "Line numbers count from 1. Exit status: 0 when every FILE was read, 1 when any FILE "
-      "could not be read (the others are still reported), 2 for a bad command line.");
+      "was refused or could not be read (the others are still reported), 2 for a bad command "
+      "line.");
   inspect->add_flag("--json", options->json,
                     "One JSON object per FILE, one per line (JSON Lines), instead of the summary");
+  inspect->add_flag("--force", options->force,
+                    "Take a FILE even if it does not look like a model script");
   inspect->add_option("FILE", options->files, "Model scripts to read")
       ->type_name("FILE")
       ->required();
   inspect->callback([options, &exit_status] {
     exit_status = kExitOk;
     for (const auto& file : options->files) {
-      if (!InspectOneFile(file, options->json)) exit_status = kExitFailed;
+      if (!InspectOneFile(file, options->json, options->force)) exit_status = kExitFailed;
     }
   });
 }

@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -51,11 +50,6 @@ struct MapCommandOptions {
   }
   bool InPlace() const { return !dry_run && output.empty(); }
 };
-
-std::string ShortNumber(double value) {
-  char buffer[32];
-  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
 
 enum class Outcome { kDone, kRefused, kFailed, kUnchanged };
 
@@ -118,31 +112,31 @@ class FileReport {
   std::vector<nlohmann::json> messages_;
 };
 
-// The dry run's report of a file, ending with what the check of its faces found.
-void PrintDryRun(const std::string& file, const MapSummary& s, bool delete_uv,
-                 const MapCheck& check) {
+// The dry run's report of a file, ending with what the check of its faces found (no line end).
+std::string DryRunText(const std::string& file, const MapSummary& s, bool delete_uv,
+                       const MapCheck& check) {
   std::string report = file + ": would rewrite " + std::to_string(s.vertex_lines) +
                        " vertex lines and " + std::to_string(s.point_lines) + " point lines; " +
                        std::to_string(s.unreadable_lines) + " unreadable; ";
   if (s.bounds.Valid) {
-    report += "bounds x " + ShortNumber(s.bounds.MinX) + " to " + ShortNumber(s.bounds.MaxX) +
-              ", y " + ShortNumber(s.bounds.MinY) + " to " + ShortNumber(s.bounds.MaxY);
+    report += "bounds x " + ReadableNumber(s.bounds.MinX) + " to " + ReadableNumber(s.bounds.MaxX) +
+              ", y " + ReadableNumber(s.bounds.MinY) + " to " + ReadableNumber(s.bounds.MaxY);
   } else {
     report += delete_uv ? "no bounds (delete mode)" : "no bounds (no usable vertex line)";
   }
   report += MapDryRunCounts(check);
-  std::printf("%s\n", report.c_str());
+  return report;
 }
 
 // The dry run's report of a file under a whole-model projection.
-void PrintWholeDryRun(const std::string& file, const RewriteCounts& c, const MapCheck& check) {
+std::string WholeDryRunText(const std::string& file, const RewriteCounts& c,
+                            const MapCheck& check) {
   std::string report = file + ": would rewrite " + std::to_string(c.vertex_lines) +
                        " vertex lines, add " + std::to_string(c.vertex_lines_added) +
                        " and change " + std::to_string(c.face_lines) + " face lines; " +
                        std::to_string(c.unreadable_lines) + " unreadable; " +
                        std::to_string(c.degenerate_faces) + " degenerate faces left as they are";
-  report += MapDryRunCounts(check);
-  std::printf("%s\n", report.c_str());
+  return report + MapDryRunCounts(check);
 }
 
 bool WriteOut(std::string_view bytes) {
@@ -150,9 +144,10 @@ bool WriteOut(std::string_view bytes) {
 }
 
 // A unified diff of the lines that change, as git prints one: three lines of context, hunks
-// that would share context joined. A line's break counts as part of it. Line i of `in` is line
-// new_line[i] of `out` (the same index when `new_line` is empty); lines of `out` between those
-// are added.
+// that would share context joined. A line's break counts as part of it, and is printed with it:
+// `git apply` and `patch` take the CR of a CR LF line as part of the line, so a diff of a CR LF
+// model applies only when its lines keep their CR. Line i of `in` is line new_line[i] of `out`
+// (the same index when `new_line` is empty); lines of `out` between those are added.
 void PrintDiff(const std::string& file, const LineList& in, const LineList& out,
                const LineEnds& out_ends, std::span<const std::uint32_t> new_line = {}) {
   const std::size_t count = in.size(), out_count = out.size();
@@ -176,17 +171,11 @@ void PrintDiff(const std::string& file, const LineList& in, const LineList& out,
   }
   constexpr std::size_t kContext = 3;
   std::string text;
-  auto line = [&](char mark, std::string_view body, bool last_without_break) {
+  auto line = [&](char mark, std::string_view body, LineBreak end) {
     text += mark;
     text += body;
-    text += '\n';
-    if (last_without_break) text += "\\ No newline at end of file\n";
-  };
-  auto old_without_break = [&](std::size_t k) {
-    return k + 1 == count && in_ends.Of(k, count) == LineBreak::kNone;
-  };
-  auto new_without_break = [&](std::size_t k) {
-    return k + 1 == out_count && out_ends.Of(k, out_count) == LineBreak::kNone;
+    text += end == LineBreak::kCrLf ? "\r\n" : "\n";
+    if (end == LineBreak::kNone) text += "\\ No newline at end of file\n";
   };
   std::size_t i = 0;
   while (i < steps.size()) {
@@ -217,22 +206,23 @@ void PrintDiff(const std::string& file, const LineList& in, const LineList& out,
             range(steps[begin].new_line, new_lines) + " @@\n";
     for (std::size_t k = begin; k < end; ++k) {
       if (!steps[k].changed) {
-        line(' ', in[steps[k].old_line], old_without_break(steps[k].old_line));
+        line(' ', in[steps[k].old_line], in_ends.Of(steps[k].old_line, count));
         continue;
       }
       // A run of changed lines shows as removed first, then as added, as git does.
       std::size_t run_end = k;
       while (run_end + 1 < end && steps[run_end + 1].changed) ++run_end;
       for (std::size_t m = k; m <= run_end; ++m) {
-        if (!steps[m].added) line('-', in[steps[m].old_line], old_without_break(steps[m].old_line));
+        if (!steps[m].added) line('-', in[steps[m].old_line], in_ends.Of(steps[m].old_line, count));
       }
       for (std::size_t m = k; m <= run_end; ++m) {
-        line('+', out[steps[m].new_line], new_without_break(steps[m].new_line));
+        line('+', out[steps[m].new_line], out_ends.Of(steps[m].new_line, out_count));
       }
       k = run_end;
     }
     i = end;
   }
+  ShowProgress("");  // not to share its line on a terminal
   WriteOut(text);
 }
 
@@ -269,7 +259,7 @@ void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapPa
   if (mapped.nothing_matched) {
     report.outcome = Outcome::kUnchanged;
     report.Error(Quoted(file) + ": no line in " + NarrowingText(p.scope, p.SectionName) + "; " +
-                 (o.InPlace() ? "not changed" : "would stay unchanged"));
+                 (o.dry_run ? "would stay unchanged" : "nothing written"));
     return;
   }
   if (mapped.whole && !o.dry_run) {
@@ -301,15 +291,29 @@ void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapPa
   report.outcome = Outcome::kDone;
 }
 
-// The streamed road: the file is never held in memory, and gives the same bytes.
-void MapStreamed(FileReport& report, const MapCommandOptions& o, const MapParameters& p) {
+// The streamed road: the file is never held in memory, and gives the same bytes. With a
+// `progress` label, the progress line shows it with the share of the file done.
+void MapStreamed(FileReport& report, const MapCommandOptions& o, const MapParameters& p,
+                 const std::string& progress) {
   const std::string& file = report.file();
+  StreamProgress show;
+  int percent_shown = -1;
+  if (!progress.empty()) {
+    show = [&](double share) {
+      const int percent = static_cast<int>(share * 100);
+      if (percent == percent_shown) return;
+      percent_shown = percent;
+      ShowProgress(progress + " " + std::to_string(percent) + " %");
+    };
+  }
   if (o.InPlace()) {
-    report.summary = StreamModelScript(file, p, {o.LineEnds(), o.Backup()}, report.Sink());
+    report.summary = StreamModelScript(file, p, {o.LineEnds(), o.Backup()}, report.Sink(),
+                                       FileSystemOps::Real(), {}, show);
     report.outcome = Outcome::kDone;
     return;
   }
   ModelStream stream(file, p);
+  stream.SetProgress(show);
   report.summary = stream.Survey(report.Sink());
   if (o.output == "-") {
     if (!stream.WriteMapped(o.LineEnds(), WriteOut) || std::fflush(stdout) != 0) {
@@ -325,8 +329,9 @@ void MapStreamed(FileReport& report, const MapCommandOptions& o, const MapParame
   report.outcome = Outcome::kDone;
 }
 
-// Maps one file, reporting as it goes.
-void MapOneFile(FileReport& report, const MapCommandOptions& o, const MapParameters& p) {
+// Maps one file, reporting as it goes; a non-empty `progress` is shown on the progress line.
+void MapOneFile(FileReport& report, const MapCommandOptions& o, const MapParameters& p,
+                const std::string& progress) {
   const std::string& file = report.file();
   try {
     if (file != "-" && !o.force) {
@@ -345,13 +350,17 @@ void MapOneFile(FileReport& report, const MapCommandOptions& o, const MapParamet
     if (narrowed || o.diff || file == "-" || !p.projection.LineForLine()) {
       MapThroughLines(report, o, p, o.force);
     } else {
-      MapStreamed(report, o, p);
+      MapStreamed(report, o, p, progress);
     }
     if (report.outcome == Outcome::kDone && o.dry_run && !o.json) {
-      if (report.whole) {
-        PrintWholeDryRun(file, *report.whole, check);
+      const std::string text = report.whole ? WholeDryRunText(file, *report.whole, check)
+                                            : DryRunText(file, *report.summary, p.DeleteUV, check);
+      // Standard output carries the diff alone, so that it can go to `patch` as it is.
+      if (o.diff) {
+        TellOnError(text);
       } else {
-        PrintDryRun(file, *report.summary, p.DeleteUV, check);
+        ShowProgress("");  // not to share its line on a terminal
+        std::printf("%s\n", text.c_str());
       }
     }
     if (report.outcome == Outcome::kDone && !o.dry_run && told) {
@@ -505,7 +514,8 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
       ->excludes(output)
       ->group(kOutputGroup);
   map->add_flag("--diff", options->diff,
-                "Print a unified diff of the lines that change (with --dry-run: would change)")
+                "Print a unified diff of the lines that change, for git apply or patch -p1 "
+                "(with --dry-run: would change; the report then goes to standard error)")
       ->group(kOutputGroup);
   map->add_flag("--json", options->json,
                 "One JSON object per FILE per line on standard output: status, counts, bounds "
@@ -534,12 +544,16 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
     bool failed = false;
     const std::vector<std::string> files = FilesToMap(o, tally, failed);
     for (std::size_t i = 0; i < files.size(); ++i) {
-      if (files.size() > 1 && !o.quiet) {
-        ShowProgress("[" + std::to_string(i + 1) + "/" + std::to_string(files.size()) + "] " +
-                     files[i]);
+      // Shown on a terminal, which the model written to standard output would share.
+      std::string progress;
+      if (!o.quiet && o.output != "-") {
+        progress = files.size() == 1 ? files[i]
+                                     : "[" + std::to_string(i + 1) + "/" +
+                                           std::to_string(files.size()) + "] " + files[i];
+        ShowProgress(progress);
       }
       FileReport report(files[i], o.quiet);
-      MapOneFile(report, o, params);
+      MapOneFile(report, o, params, progress);
       ShowProgress("");
       switch (report.outcome) {
         case Outcome::kDone:

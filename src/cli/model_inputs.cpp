@@ -46,6 +46,10 @@ std::string NotAModelScript(const std::string& name, const std::string* bytes) {
   return ModelScriptProblem(name, head);
 }
 
+std::string RefusedText(const std::string& name, const std::string& why) {
+  return "refused '" + name + "': not a model script: " + why + " (--force takes it anyway)";
+}
+
 std::vector<std::string> DistinctFiles(const std::vector<std::string>& files,
                                        std::vector<std::pair<std::string, std::string>>& repeats) {
   std::vector<std::string> distinct;

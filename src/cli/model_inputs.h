@@ -17,6 +17,9 @@ namespace vantexer::cli {
 // read (opening it later reports why). `name` "-" is standard input, whose bytes are `bytes`.
 std::string NotAModelScript(const std::string& name, const std::string* bytes = nullptr);
 
+// What every command says when it refuses `name` for `why` (a NotAModelScript text).
+std::string RefusedText(const std::string& name, const std::string& why);
+
 // The FILE arguments with every file named again (by another spelling or through a link) left
 // out after its first mention; a name that cannot be opened is kept, to be reported later.
 // `repeats` receives each left-out name with the first name of its file.

@@ -118,6 +118,7 @@ struct ModelStream::State {
   std::vector<StretchFacts> stretches;
   bool surveyed = false;
   bool mapping = false;  // the worked lines are rewritten (not all copied)
+  StreamProgress progress;
 
   State(FileSystemOps& f, const std::string& p, const MapParameters& mp, const StreamOptions& o)
       : fs(f), path(p), params(mp), options(o) {}
@@ -136,6 +137,12 @@ struct ModelStream::State {
     slot.line_count = 0;
     slot.worked = 0;
     slot.changed = false;
+  }
+  // Tells `progress` that stretch `index` of pass `pass` (0 or 1) was taken.
+  void Progress(int pass, std::size_t index) const {
+    if (!progress) return;
+    const double count = static_cast<double>(StretchCount());
+    progress((pass + static_cast<double>(index + 1) / count) / 2);
   }
   [[noreturn]] void ThrowUnreadable(std::string reason) const {
     throw FileError("Cannot open file " + path, FileError::Step::kOpen, path, std::move(reason));
@@ -175,6 +182,8 @@ ModelStream::~ModelStream() {
 }
 
 std::uint64_t ModelStream::FileSize() const { return state_->identity.size; }
+
+void ModelStream::SetProgress(StreamProgress progress) { state_->progress = std::move(progress); }
 
 const MapSummary& ModelStream::Survey(const MapMessageSink& on_message) {
   State& s = *state_;
@@ -269,6 +278,7 @@ const MapSummary& ModelStream::Survey(const MapMessageSink& on_message) {
       facts.worked += slot.vertex_lines + slot.point_lines;
     }
     first_line += slot.line_count;
+    s.Progress(0, index);
   };
 
   internal::RunOrderedChunks(count, slots, StreamThreads(s.options.threads), work, take);
@@ -352,6 +362,7 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
       s.ThrowChanged();
     }
     if (!write(slot.out)) throw WriteFailed{};
+    s.Progress(1, index);
   };
 
   try {
@@ -366,8 +377,10 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
 
 MapSummary StreamModelScript(const std::string& path, const MapParameters& params,
                              const RewriteRules& rules, const MapMessageSink& on_message,
-                             FileSystemOps& fs, const StreamOptions& options) {
+                             FileSystemOps& fs, const StreamOptions& options,
+                             const StreamProgress& progress) {
   ModelStream stream(path, params, fs, options);
+  stream.SetProgress(progress);
   const MapSummary summary = stream.Survey(on_message);
   ReplaceModelScript(
       path, rules,

@@ -27,6 +27,10 @@ struct StreamOptions {
   std::uint64_t flush_bytes = std::uint64_t{8} << 20;
 };
 
+// Told the share of a streamed run done (above 0, up to 1) each time a stretch is taken, on the
+// calling thread: the first pass makes the first half, the second pass the other.
+using StreamProgress = std::function<void(double share)>;
+
 // A model script mapped straight from its file in two passes, instead of being held in line
 // lists: the first pass finds the worked lines and the bounds, the second makes the output lines
 // and hands them on as it goes. Memory stays at a few stretches whatever the file's size (plus
@@ -61,6 +65,9 @@ class ModelStream {
   // Bytes of the file when it was opened.
   std::uint64_t FileSize() const;
 
+  // Tells `progress` how far the passes are from now on.
+  void SetProgress(StreamProgress progress);
+
  private:
   struct State;
   std::unique_ptr<State> state_;
@@ -75,7 +82,8 @@ class ModelStream {
 MapSummary StreamModelScript(const std::string& path, const MapParameters& params,
                              const RewriteRules& rules, const MapMessageSink& on_message = {},
                              FileSystemOps& fs = FileSystemOps::Real(),
-                             const StreamOptions& options = {});
+                             const StreamOptions& options = {},
+                             const StreamProgress& progress = {});
 
 // How many threads a streamed run uses for `threads` (StreamOptions::threads).
 unsigned StreamThreads(unsigned threads);

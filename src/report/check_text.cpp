@@ -157,3 +157,16 @@ std::size_t FacesWithNewFlags(const ProjectionReport& report, FaceFlags flags) {
 }
 
 }  // namespace vantexer
+
+namespace vantexer {
+
+std::vector<std::uint32_t> TouchedFacesNewlyFlagged(const ProjectionReport& report,
+                                                    FaceFlags flags) {
+  std::vector<std::uint32_t> faces;
+  for (const WorkedFace& face : report.touched) {
+    if ((face.new_flags & ~face.current_flags & flags) != 0) faces.push_back(face.face);
+  }
+  return faces;
+}
+
+}  // namespace vantexer

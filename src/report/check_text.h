@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mapping/map_parameters.h"
 #include "model/model.h"
@@ -50,6 +51,12 @@ std::string FailOnText(FaceFlags flags);
 
 // The worked faces whose new uv carry any of `flags`.
 std::size_t FacesWithNewFlags(const ProjectionReport& report, FaceFlags flags);
+
+// The faces the run changes without working them (ProjectionReport::touched) that the mix of new
+// and kept uv gives one of `flags` they do not have under the file's uv; Model::faces indices, in
+// line order.
+std::vector<std::uint32_t> TouchedFacesNewlyFlagged(const ProjectionReport& report,
+                                                    FaceFlags flags);
 
 }  // namespace vantexer
 

@@ -69,6 +69,44 @@ bool AllWritten(const Model& model, std::uint32_t f, const WrittenUV& written) {
   return true;
 }
 
+// The valid faces with some but not all of their vertex lines written, flagged under the uv
+// they are left with: the written ones where written, the file's own elsewhere.
+std::vector<WorkedFace> TouchedFaces(const Model& model, const WrittenUV& written) {
+  std::vector<WorkedFace> touched;
+  FaceBuffers buffers;
+  std::vector<UV> mixed;
+  for (std::uint32_t f = 0; f < model.faces.size(); ++f) {
+    const ModelFace& face = model.faces[f];
+    if (!face.valid) continue;
+    const auto corners = model.FaceVertices(face);
+    const auto is_written = [&](std::uint32_t v) { return written.written[v] != 0; };
+    if (std::none_of(corners.begin(), corners.end(), is_written) ||
+        std::all_of(corners.begin(), corners.end(), is_written)) {
+      continue;
+    }
+    const auto positions = buffers.Positions(model, face);
+    WorkedFace changed;
+    changed.face = f;
+    changed.area = NewellArea(positions);
+    mixed.clear();
+    for (const std::uint32_t v : corners) {
+      const ModelVertex& vertex = model.vertices[v];
+      if (is_written(v)) {
+        mixed.push_back(written.uv[v]);
+      } else if (vertex.has_uv) {
+        mixed.push_back({vertex.u, vertex.v});
+      } else {
+        mixed.clear();
+        break;
+      }
+    }
+    changed.new_flags = ClassifyFace(positions, mixed);
+    changed.current_flags = ClassifyFace(positions, buffers.CurrentUVs(model, face));
+    touched.push_back(changed);
+  }
+  return touched;
+}
+
 // Spoiled areas within kSpoiledAreaTolerance of the least count as equal; the first such method
 // wins, so ties go to the lower method number.
 int BestMethod(const std::array<double, kFixedMethodCount>& spoiled) {
@@ -397,6 +435,7 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
 
   const double su = std::fabs(inputs.scales.su), sv = std::fabs(inputs.scales.sv);
   if (su > 0 && sv > 0) report.range_squeeze = std::max(su, sv) / std::min(su, sv);
+  report.touched = TouchedFaces(model, written);
   report.written = std::move(inputs.written);
   return report;
 }

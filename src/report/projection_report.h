@@ -102,6 +102,12 @@ struct ProjectionReport {
   std::size_t turned_faces = 0;
   // What the mapping writes on each vertex line (the uv the new flags were taken from).
   WrittenUV written;
+  // Valid faces the run changes but does not work: some of their vertex lines are rewritten
+  // (lines they share with faces in the scope, or the part of them inside the section), the
+  // others keep their uv. `new_flags` are the flags under that mix (kFaceNoUV when a kept line
+  // has no uv), `current_flags` those under the file's uv; `area` as for worked faces. In line
+  // order.
+  std::vector<WorkedFace> touched;
 };
 
 // Projects `positions` (the raw coordinates of the vertex lines a run rewrites, and only those)

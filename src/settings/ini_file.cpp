@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -61,12 +62,18 @@ std::optional<Entry> EntryOf(std::string_view line) {
 
 }  // namespace
 
-IniWriteError::IniWriteError(const std::string& path)
-    : std::runtime_error("Unable to write to " + path) {}
+namespace {
+
+std::string ReasonText(int error) { return error == 0 ? std::string() : SystemReason(error); }
+
+}  // namespace
+
+IniWriteError::IniWriteError(const std::string& path, std::string reason)
+    : std::runtime_error("Unable to write to " + path), reason_(std::move(reason)) {}
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
   std::string text;
-  if (!ReadFile(path_, text)) {
+  if (!ReadFile(path_, text, read_error_)) {
     // A file that is there but cannot be read must not be overwritten with
     // only what this object knows.
     std::error_code error;
@@ -117,14 +124,15 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 }
 
 void IniFile::WriteStrings(const std::vector<IniValue>& values) {
-  if (unreadable_) throw IniWriteError(path_);
+  if (unreadable_) throw IniWriteError(path_, ReasonText(read_error_));
   std::vector<std::string> before = lines_;
   for (const IniValue& v : values) Set(v.section, v.key, v.value);
-  if (!WriteFile(path_, Text())) {
+  if (int error = 0; !WriteFile(path_, Text(), error)) {
     lines_ = std::move(before);
     // A failed write may have emptied the file already: put the old text back.
-    WriteFile(path_, Text());
-    throw IniWriteError(path_);
+    int ignored = 0;
+    WriteFile(path_, Text(), ignored);
+    throw IniWriteError(path_, ReasonText(error));
   }
 }
 
@@ -179,32 +187,41 @@ std::string IniFile::Text() const {
   return text;
 }
 
-bool IniFile::ReadFile(const std::string& path, std::string& text) {
+bool IniFile::ReadFile(const std::string& path, std::string& text, int& error) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    error = errno;
+    return false;
+  }
   char buffer[4096];
   std::size_t count = 0;
   while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
   const bool failed = std::ferror(file) != 0;
+  if (failed) error = errno;
   std::fclose(file);
   if (failed) text.clear();
   return !failed;
 }
 
-bool IniFile::WriteFile(const std::string& path, const std::string& text) {
+bool IniFile::WriteFile(const std::string& path, const std::string& text, int& error) {
   FileSystemOps& fs = FileSystemOps::Real();
   bool regular = false;
   const std::string target = fs.ResolveLinks(path);
   if (fs.Exists(target, &regular) && regular && ::access(target.c_str(), W_OK) != 0) {
-    return false;  // read-only
+    error = errno;  // read-only
+    return false;
   }
   // The file is replaced as a whole, so a failure part way leaves the old one with every
   // section in it. A folder that takes no new files still takes the save, as it always did:
   // the file itself is written over.
   FileFailure failure;
-  return ReplaceFile(
-      path, [&text](FileSystemOps& ops, int file) { return ops.Write(file, text); }, fs,
-      FolderRefusal::kWriteOver, failure);
+  if (ReplaceFile(
+          path, [&text](FileSystemOps& ops, int file) { return ops.Write(file, text); }, fs,
+          FolderRefusal::kWriteOver, failure)) {
+    return true;
+  }
+  error = failure.error;
+  return false;
 }
 
 }  // namespace vantexer

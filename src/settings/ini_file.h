@@ -10,10 +10,15 @@
 
 namespace vantexer {
 
-// A value could not be written; what() is "Unable to write to <path>".
+// A value could not be written; what() is "Unable to write to <path>", and reason() the
+// system's reason ("Permission denied", "No space left on device"; empty when not known).
 class IniWriteError : public std::runtime_error {
  public:
-  explicit IniWriteError(const std::string& path);
+  explicit IniWriteError(const std::string& path, std::string reason = {});
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 // One value to write: `key` in `section`.
@@ -70,13 +75,15 @@ class IniFile {
   std::size_t FindSection(std::string_view section) const;
   // Sets the value in the lines, without writing.
   void Set(std::string_view section, std::string_view key, std::string_view value);
-  static bool ReadFile(const std::string& path, std::string& text);
-  static bool WriteFile(const std::string& path, const std::string& text);
+  // Each returns false with `error` set to the errno of the failure.
+  static bool ReadFile(const std::string& path, std::string& text, int& error);
+  static bool WriteFile(const std::string& path, const std::string& text, int& error);
 
   std::string path_;
   std::vector<std::string> lines_;
   std::string line_break_ = "\n";
   bool unreadable_ = false;
+  int read_error_ = 0;  // why the file could not be read, when unreadable_
 };
 
 }  // namespace vantexer

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/cli_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -17,49 +14,12 @@ struct CliResult {
   std::string err;
 };
 
-std::string Quoted(const std::string& argument) {
-  std::string quoted = "'";
-  for (char c : argument) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
 // Runs the command-line program with `arguments`, capturing both streams.
 CliResult RunCli(const std::vector<std::string>& arguments) {
-  // Tests may run side by side: each run gets its own file for stderr.
-  std::string err_path = ::testing::TempDir() + "calc_command_test_XXXXXX";
-  const int fd = mkstemp(err_path.data());
-  if (fd < 0) {
-    ADD_FAILURE() << "cannot create " << err_path;
-    return {};
-  }
-  close(fd);
-  std::string command = Quoted(VANTEXER_CLI_PATH);
-  for (const std::string& argument : arguments) command += " " + Quoted(argument);
-  command += " 2>" + Quoted(err_path);
-
-  CliResult run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return run;
-  }
-  char buffer[256];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err_file(err_path);
-  std::ostringstream err;
-  err << err_file.rdbuf();
-  run.err = err.str();
-  std::remove(err_path.c_str());
-  return run;
+  const vantexer::testing_support::TempFolder scratch;
+  const vantexer::testing_support::CliRun run =
+      vantexer::testing_support::RunProgram(VANTEXER_CLI_PATH, arguments, scratch.path());
+  return {run.status, run.out, run.err};
 }
 
 TEST(CalcCommandTest, ToAxisPrintsTheFourLabels) {

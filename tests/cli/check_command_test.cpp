@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "base/mapping_method.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_list.h"
-#include "base/mapping_method.h"
 #include "model/model.h"
 #include "report/check_text.h"
 #include "report/projection_report.h"
-#include "report/report_text.h"
 #include "report/report_scripts.h"
+#include "report/report_text.h"
 #include "support/cli_run.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace vantexer {
 namespace {
@@ -32,15 +33,7 @@ const fs::path kCorpus = fs::path(VANTEXER_SHARED_DIR) / "corpus" / "rwx";
 
 class CheckCommand : public testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(testing::TempDir()) /
-           ("vantexer-check-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    WriteBytes(dir_ / "box.rwx", Box());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { WriteBytes(dir_ / "box.rwx", Box()); }
 
   // Runs the program in the temporary folder, so that FILE names stay short.
   CliRun Run(const std::vector<std::string>& arguments) {
@@ -50,7 +43,8 @@ class CheckCommand : public testing::Test {
     return testing_support::RunProgram("/bin/sh", in_folder, dir_);
   }
 
-  fs::path dir_;
+  const testing_support::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
 };
 
 std::vector<nlohmann::json> JsonLines(const std::string& text) {
@@ -105,7 +99,8 @@ TEST_F(CheckCommand, JsonLinesOfTheBox) {
   WriteBytes(dir_ / "bad.rwx", "clumpbegin\nvertex 0 0 0\nvertex 1 x 0\nvertex 0 1 0\n"
                                "triangle 1 2 3\nclumpend\n");
   const CliRun run = Run({"check", "--json", "--method", "top", "box.rwx", "bad.rwx"});
-  EXPECT_EQ(run.status, 0) << run.err;
+  // A face over an unreadable line goes unchecked: no pass.
+  EXPECT_EQ(run.status, 3) << run.err;
   const auto objects = JsonLines(run.out);
   ASSERT_EQ(objects.size(), 2u);
   nlohmann::json groups = nlohmann::json::array();
@@ -136,29 +131,53 @@ TEST_F(CheckCommand, JsonLinesOfTheBox) {
   EXPECT_EQ(objects[1]["warnings"],
             nlohmann::json({"line 3: 'x' is not a valid floating point value",
                             "the projection is flat (every u and every v the same)"}));
-  EXPECT_EQ(run.err, "bad.rwx:3: 'x' is not a valid floating point value\n");
+  EXPECT_EQ(run.err,
+            "bad.rwx:3: 'x' is not a valid floating point value\n"
+            "vantexer-cli: 'bad.rwx': 1 unreadable line; the faces over it are not checked\n");
 }
 
+// 0: checked and passed; 1: the gate found flagged faces; 2: a bad command line; 3: a FILE
+// could not be checked whole, which wins over 1.
 TEST_F(CheckCommand, FailOnAndExitStatus) {
+  WriteBytes(dir_ / "bad.rwx", "vertex 0 0 0\nvertex 1 x 0\nvertex 0 1 0\ntriangle 1 2 3\n");
+  WriteBytes(dir_ / "box.txt", Box());
+  WriteBytes(dir_ / "nul.rwx", Box() + std::string(1, '\0'));
   const struct {
     std::vector<std::string> arguments;
     int status;
     const char* said;  // on standard error
   } cases[] = {
-      {{"--method", "top", "--fail-on", "zero-area", "box.rwx"}, 1,
+      {{"--method", "top", "--fail-on", "zero-area", "box.rwx"},
+       1,
        "vantexer-cli: 'box.rwx': 4 of 6 worked faces get zero-area uv\n"},
-      {{"--method", "top", "--fail-on", "Mirrored,stretched", "box.rwx"}, 1,
+      {{"--method", "top", "--fail-on", "Mirrored,stretched", "box.rwx"},
+       1,
        "vantexer-cli: 'box.rwx': 1 of 6 worked faces get mirrored or stretched uv\n"},
       {{"--method", "top", "--fail-on", "stretched", "box.rwx"}, 0, ""},
-      {{"--method", "top", "--texture", "top", "--fail-on", "zero-area,mirrored", "box.rwx"}, 0,
+      {{"--method", "top", "--texture", "top", "--fail-on", "zero-area,mirrored", "box.rwx"},
+       0,
        "vantexer-cli: 'box.rwx': 4 vertex lines in the scope are also used by faces outside it "
        "(lines 5, 6, 9, 10); their other faces change too\n"},
       {{"--method", "top", "--fail-on", "mirrored", "--json", "box.rwx"}, 1, "mirrored uv"},
       {{"--fail-on", "zero_area", "box.rwx"}, 2, "expected zero-area, mirrored or stretched"},
-      {{"box.rwx", "missing.rwx"}, 1, "missing.rwx"},
-      {{"--texture", "bark", "box.rwx"}, 1,
+      {{"box.rwx", "missing.rwx"}, 3, "missing.rwx"},
+      {{"--method", "top", "--fail-on", "zero-area", "box.rwx", "missing.rwx"},
+       3,
+       "worked faces get zero-area uv"},
+      {{"bad.rwx"},
+       3,
+       "bad.rwx:2: 'x' is not a valid floating point value\n"
+       "vantexer-cli: 'bad.rwx': 1 unreadable line; the faces over it are not checked\n"},
+      {{"box.txt"},
+       3,
+       "vantexer-cli: refused 'box.txt': not a model script: the name does not end in .rwx "
+       "(--force takes it anyway)\n"},
+      {{"nul.rwx"}, 3, "a NUL byte in its first 64 KiB"},
+      {{"--force", "box.txt"}, 0, ""},
+      {{"--texture", "bark", "box.rwx"},
+       3,
        "vantexer-cli: 'box.rwx': no line in texture 'bark'; nothing to check\n"},
-      {{"--section", "roof", "box.rwx"}, 1, "no line in section 'roof'"},
+      {{"--section", "roof", "box.rwx"}, 3, "no line in section 'roof'"},
       {{"-o", "out.rwx", "box.rwx"}, 2, "-o"},
       {{"--axis", "1,0,0", "box.rwx"}, 2, "--method axis"},
       {{}, 2, "FILE"},
@@ -178,6 +197,23 @@ TEST_F(CheckCommand, FailOnAndExitStatus) {
     }
   }
   EXPECT_EQ(ReadBytes(dir_ / "box.rwx"), Box());
+}
+
+// Mapping the sky box's top from the top rewrites two corners of each side wall it shares lines
+// with; the right and left walls, left with two old and two new corners, get stretched, and the
+// gate sees them though they are outside the scope.
+TEST_F(CheckCommand, ScopedGateSeesFacesChangedThroughSharedLines) {
+  fs::copy_file(kCorpus / "sdl-3dworld__skyo33.rwx", dir_ / "sky.rwx");
+  const CliRun run =
+      Run({"check", "--method", "top", "--texture", "otop7", "--fail-on", "stretched", "sky.rwx"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "vantexer-cli: 'sky.rwx': 2 vertex lines in the scope are also used by faces outside "
+            "it (lines 14, 17); their other faces change too\n"
+            "vantexer-cli: 'sky.rwx': 2 other faces newly get stretched uv through shared vertex "
+            "lines (lines 29, 35)\n");
+  // The worked face itself is zero-area, not stretched; without the scope every face is worked.
+  EXPECT_EQ(Run({"check", "--method", "top", "--fail-on", "stretched", "sky.rwx"}).status, 0);
 }
 
 // Each option of map reaches the report: the counts are the report the engine makes with the
@@ -266,9 +302,12 @@ TEST_F(CheckCommand, MapTellsWhatTheNewUVDoToTheFaces) {
   EXPECT_EQ(dry_run.status, 0);
   EXPECT_EQ(dry_run.out,
             "box.rwx: would rewrite 8 vertex lines and 0 point lines; 0 unreadable; bounds x -1 "
-            "to 1, y -1.0000000000000002 to 1.0000000000000002; 6 worked faces: 4 zero-area uv, "
-            "1 mirrored uv\n");
+            "to 1, y -1 to 1; 6 worked faces: 4 zero-area uv, 1 mirrored uv\n");
   EXPECT_EQ(dry_run.err, "");
+  // The text rounds the turn's left-overs for people; JSON keeps every digit.
+  const CliRun dry_json = Run({"map", "--method", "top", "--dry-run", "--json", "box.rwx"});
+  EXPECT_EQ(JsonLines(dry_json.out).at(0)["bounds"]["y"],
+            nlohmann::json({-1.0000000000000002, 1.0000000000000002}));
 
   const CliRun quiet = Run({"map", "--method", "top", "--quiet", "box.rwx"});
   EXPECT_EQ(quiet.status, 0);

@@ -10,6 +10,7 @@
 
 #include "support/cli_run.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace vantexer {
 namespace {
@@ -21,13 +22,9 @@ const fs::path kFixtures = fs::path(VANTEXER_SOURCE_DIR) / "tests/fixtures/rwx";
 using testing_support::CliRun;
 
 CliRun Inspect(std::vector<std::string> arguments) {
-  const fs::path dir = fs::path(testing::TempDir()) /
-                       ("vantexer-inspect-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testing_support::TempFolder scratch;
   arguments.insert(arguments.begin(), "inspect");
-  CliRun run = testing_support::RunProgram(VANTEXER_CLI_PATH, arguments, dir);
-  fs::remove_all(dir);
-  return run;
+  return testing_support::RunProgram(VANTEXER_CLI_PATH, arguments, scratch.path());
 }
 
 std::vector<nlohmann::json> JsonLines(const std::string& text) {
@@ -86,13 +83,12 @@ TEST(InspectCommand, SkyBoxFigures) {
 }
 
 TEST(InspectCommand, WarningsCarryLineNumbersFromOne) {
-  const fs::path file = fs::path(testing::TempDir()) /
-                        ("vantexer-inspect-bad-" + std::to_string(::getpid()) + ".rwx");
+  const testing_support::TempFolder folder;
+  const fs::path file = folder.path() / "bad.rwx";
   testing_support::WriteBytes(file, "clumpbegin\nvertex 0 0 0\ntriangle 1 2 3\ntexture NULL\n"
                                     "triangle 1 1 1\n");
   const CliRun json = Inspect({"--json", file.string()});
   const CliRun text = Inspect({file.string()});
-  fs::remove(file);
   ASSERT_EQ(json.status, 0) << json.err;
   const nlohmann::json j = JsonLines(json.out).at(0);
   ASSERT_EQ(j["warnings"].size(), 2u) << j["warnings"].dump();
@@ -115,6 +111,24 @@ TEST(InspectCommand, UnreadableFileFailsAndTheOthersAreStillReported) {
   EXPECT_EQ(objects[0]["face_tags"], nlohmann::json({{"200", 2}}));
 }
 
+// As map and check do, inspect takes only model scripts unless --force.
+TEST(InspectCommand, NonModelFileRefusedUnlessForced) {
+  const testing_support::TempFolder dir;
+  const std::string good = (kFixtures / "vwop__p_w200.rwx").string();
+  const fs::path renamed = dir.path() / "model.txt";
+  fs::copy_file(good, renamed);
+  const CliRun refused = Inspect({"--json", renamed.string(), good});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "vantexer-cli: refused '" + renamed.string() +
+                             "': not a model script: the name does not end in .rwx (--force "
+                             "takes it anyway)\n");
+  EXPECT_EQ(JsonLines(refused.out).size(), 1u);
+  const CliRun forced = Inspect({"--json", "--force", renamed.string(), good});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  ASSERT_EQ(JsonLines(forced.out).size(), 2u);
+  EXPECT_EQ(JsonLines(forced.out)[0]["face_tags"], JsonLines(forced.out)[1]["face_tags"]);
+}
+
 TEST(InspectCommand, SummaryNamesTexturesAndProtos) {
   const CliRun run = Inspect({(kFixtures / "three-rwx-loader__cube.rwx").string()});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -129,11 +143,8 @@ TEST(InspectCommand, SummaryNamesTexturesAndProtos) {
 // Not inspect's own, but run the same way: the program names itself and its version, and
 // succeeds, with no command given.
 TEST(CliProgram, VersionNamesTheProgram) {
-  const fs::path dir = fs::path(testing::TempDir()) /
-                       ("vantexer-version-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const CliRun run = testing_support::RunProgram(VANTEXER_CLI_PATH, {"--version"}, dir);
-  fs::remove_all(dir);
+  const testing_support::TempFolder scratch;
+  const CliRun run = testing_support::RunProgram(VANTEXER_CLI_PATH, {"--version"}, scratch.path());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "vantexer-cli " VANTEXER_VERSION "\n");
 }

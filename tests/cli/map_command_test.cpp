@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "base/mapping_method.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_text.h"
-#include "base/mapping_method.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace vantexer {
 namespace {
@@ -39,15 +40,6 @@ struct CliRun {
 
 class MapCommand : public testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(testing::TempDir()) /
-           ("vantexer-map-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Runs the program in the temporary folder, so that FILE names stay short.
@@ -80,7 +72,8 @@ class MapCommand : public testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  const testing_support::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
   std::string stdin_;  // what the program reads as standard input; empty: nothing
 };
 
@@ -400,6 +393,31 @@ TEST_F(MapCommand, RefusesABadCommandLine) {
   EXPECT_EQ(FileNames(), (std::set<std::string>{"model.rwx"}));
 }
 
+// No command's help shows how the parser keeps its options: each option has its value's name
+// alone, and a blank line parts the description from the usage.
+TEST_F(MapCommand, HelpShowsNoParserMarks) {
+  const std::vector<std::vector<std::string>> kCommands = {
+      {},          {"map"},  {"check"},           {"inspect"},
+      {"restore"}, {"calc"}, {"calc", "to-axis"}, {"calc", "to-euler"}};
+  for (std::vector<std::string> command : kCommands) {
+    command.push_back("--help");
+    std::string trace;
+    for (const auto& word : command) trace += word + " ";
+    SCOPED_TRACE(trace);
+    const CliRun run = Run(command);
+    EXPECT_EQ(run.status, 0);
+    for (const char* mark :
+         {"REQUIRED", "Excludes", "Needs", ":{", "FILE FILE", "=PYR", "TEXT", "\n\n\n"}) {
+      EXPECT_EQ(run.out.find(mark), std::string::npos) << mark << " in\n" << run.out;
+    }
+    const std::size_t usage = run.out.find("\nUsage: ");
+    ASSERT_NE(usage, std::string::npos) << run.out;
+    EXPECT_EQ(run.out[usage - 1], '\n') << run.out;
+  }
+  EXPECT_NE(Run({"map", "--help"}).out.find("\n  FILE...  "), std::string::npos);
+  EXPECT_NE(Run({"calc", "to-axis", "--help"}).out.find("\n  --order ORDER  "), std::string::npos);
+}
+
 TEST_F(MapCommand, HelpExplainsEveryOption) {
   const CliRun run = Run({"map", "--help"});
   EXPECT_EQ(run.status, 0);
@@ -667,13 +685,74 @@ TEST_F(MapCommand, DiffLikeGit) {
             "+vertex 0 0 0 uv 0.000000 1.000000\n # more 0\n # more 1\n # more 2\n"
             "@@ -20,4 +20,4 @@\n # more 7\n # more 8\n # more 9\n-vertex 1 1 0\n"
             "\\ No newline at end of file\n+vertex 1 1 0 uv 1.000000 0.000000\n"
-            "\\ No newline at end of file\n"
+            "\\ No newline at end of file\n");
+  // The report goes to standard error, so that standard output is the patch alone.
+  EXPECT_EQ(run.err,
             "m.rwx: would rewrite 2 vertex lines and 0 point lines; 0 unreadable; bounds x 0 "
             "to 1, y 0 to 1; 0 worked faces: 0 zero-area uv, 0 mirrored uv\n");
   EXPECT_EQ(ReadBytes(Path("m.rwx")), model);
   const CliRun rewrite = Run({"map", "--diff", "m.rwx"});
   EXPECT_EQ(rewrite.out.substr(0, 200), run.out.substr(0, 200));
   EXPECT_NE(ReadBytes(Path("m.rwx")), model);
+}
+
+// What --diff prints applies with git apply and with patch, to a copy of the model, and gives
+// the bytes the rewrite itself writes: CR LF lines, mixed breaks, a missing last break, --crlf.
+TEST_F(MapCommand, DiffAppliesWithGitAndPatch) {
+  const struct {
+    const char* name;
+    std::string model;
+    std::vector<std::string> options;
+  } kCases[] = {
+      {"crlf", "modelbegin\r\n# a\r\nvertex 0 0 0\r\nvertex 1 1 0\r\nmodelend\r\n", {}},
+      {"crlf without last break", "# a\r\nvertex 0 0 0\r\n# b\r\nvertex 1 1 0", {}},
+      {"mixed", "# a\r\nvertex 0 0 0\n# b\r\nvertex 1 1 0\r\n# c\n", {}},
+      {"lf made crlf", "# a\nvertex 0 0 0\n# b\nvertex 1 1 0\n", {"--crlf"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("m.rwx"), c.model);
+    std::vector<std::string> arguments = {"map", "--dry-run", "--diff"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back("m.rwx");
+    const CliRun diff = Run(arguments);
+    ASSERT_EQ(diff.status, 0) << diff.err;
+    WriteBytes(Path("p.diff"), diff.out);
+    arguments = {"map", "-o", "want.rwx"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back("m.rwx");
+    ASSERT_EQ(Run(arguments).status, 0);
+    const std::string want = ReadBytes(Path("want.rwx")).value_or("");
+    ASSERT_NE(want, c.model);
+    for (const std::string tool : {"git apply", "patch -p1 --quiet <"}) {
+      SCOPED_TRACE(tool);
+      fs::remove_all(dir_ / "copy");
+      fs::create_directories(dir_ / "copy");
+      fs::copy_file(Path("m.rwx"), dir_ / "copy" / "m.rwx");
+      const std::string command = "cd " + Quoted(Path("copy")) + " && " + tool + " ../p.diff";
+      ASSERT_EQ(std::system(command.c_str()), 0) << diff.out;
+      EXPECT_EQ(ReadBytes(dir_ / "copy" / "m.rwx"), want);
+    }
+  }
+}
+
+// On a terminal, the progress line also shows how much of a large file is done: the first pass
+// over the file makes the first half, the rewrite the second.
+TEST_F(MapCommand, ProgressOnATerminalShowsTheShareOfALargeFile) {
+  std::string model;
+  // Three stretches of the stream (a megabyte each).
+  while (model.size() < (std::size_t{5} << 19)) model += "vertex 1 2 3\n";
+  WriteBytes(Path("big.rwx"), model);
+  // script(1) gives the program a terminal for its standard streams.
+  const std::string command = "cd " + Quoted(dir_.string()) + " && script -qec " +
+                              Quoted(Quoted(VANTEXER_CLI_PATH) + " map big.rwx") +
+                              " /dev/null >tty.txt 2>&1 </dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string shown = ReadBytes(Path("tty.txt")).value_or("");
+  for (const char* step : {"big.rwx 16 %", "big.rwx 50 %", "big.rwx 83 %", "big.rwx 100 %"}) {
+    EXPECT_NE(shown.find(step), std::string::npos) << step << " in " << shown;
+  }
+  EXPECT_EQ(Run({"map", "big.rwx"}).err.find('%'), std::string::npos);
 }
 
 TEST_F(MapCommand, ReadsStandardInput) {
@@ -751,7 +830,7 @@ TEST_F(MapCommand, SharedCorpus) {
           std::find(before.begin(), before.end(), "#texbegin bark") != before.end();
       if (variant.only_bark && !has_bark) {
         EXPECT_EQ(ReadBytes(dir_ / name), ReadBytes(corpus / name));
-        EXPECT_NE(run.err.find("'" + name + "': no line in section 'bark'; not changed"),
+        EXPECT_NE(run.err.find("'" + name + "': no line in section 'bark'; nothing written"),
                   std::string::npos);
         continue;
       }

@@ -10,6 +10,7 @@
 
 #include "support/cli_run.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace vantexer {
 namespace {
@@ -43,15 +44,6 @@ class MapScope : public testing::Test {
  protected:
   using Run = testing_support::CliRun;
 
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("vantexer-scope-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // A copy of `source` in the temporary folder, by its own name.
   std::string Copy(const fs::path& source) {
     const fs::path copy = dir_ / source.filename();
@@ -76,7 +68,8 @@ class MapScope : public testing::Test {
     return changed;
   }
 
-  fs::path dir_;
+  const testing_support::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(MapScope, TextureOfTheSkyRewritesItsQuadAndWarnsOfSharedLines) {
@@ -141,9 +134,21 @@ TEST_F(MapScope, NothingMatchedRewritesNothingAndFails) {
     arguments.push_back(wall);
     const Run run = Map(arguments);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.said + std::string("; nothing written\n")), std::string::npos)
+        << run.err;
     EXPECT_EQ(ReadBytes(wall), before);
     EXPECT_EQ(FileNames(dir_), std::set<std::string>{"vwop__p_w200.rwx"});
+    // Written elsewhere, nothing is written either; only a dry run says what would be.
+    arguments.insert(arguments.begin(), {"-o", (dir_ / "out.rwx").string()});
+    const Run elsewhere = Map(arguments);
+    EXPECT_EQ(elsewhere.status, 1);
+    EXPECT_NE(elsewhere.err.find(c.said + std::string("; nothing written\n")), std::string::npos)
+        << elsewhere.err;
+    EXPECT_EQ(FileNames(dir_), std::set<std::string>{"vwop__p_w200.rwx"});
+    arguments.front() = "--dry-run";
+    arguments.erase(arguments.begin() + 1);
+    EXPECT_NE(Map(arguments).err.find(c.said + std::string("; would stay unchanged\n")),
+              std::string::npos);
   }
 }
 

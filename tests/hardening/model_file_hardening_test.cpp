@@ -17,6 +17,7 @@
 #include "mapping/model_file.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace vantexer {
 namespace {
@@ -41,17 +42,6 @@ std::string LargeModel() {
 
 class ModelFileHardening : public testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(testing::TempDir()) /
-           ("vantexer-hard-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   void Rewrite(const std::string& path) {
@@ -60,7 +50,8 @@ class ModelFileHardening : public testing::Test {
     RewriteModelScript(path, mapper, in, out, MapParameters{});
   }
 
-  fs::path dir_;
+  const testing_support::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(ModelFileHardening, OddFileNames) {

@@ -18,6 +18,7 @@
 #include "settings/vantex_settings.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 #include "support/unprivileged_user.h"
 
 namespace vantexer {
@@ -39,19 +40,7 @@ const char kOther[] = "[Other]\nkeep=me\n";
 
 class SettingsFileHardening : public testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(testing::TempDir()) /
-           ("vantexer-ini-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    path_ = (dir_ / "vantexer.ini").string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { path_ = (dir_ / "vantexer.ini").string(); }
 
   VantexSettings Load() const { return ReadVantexSettings(IniFile(path_), "/program/"); }
   void Close(const VantexSettings& settings) const {
@@ -59,7 +48,8 @@ class SettingsFileHardening : public testing::Test {
     WriteVantexSettings(file, settings);
   }
 
-  fs::path dir_;
+  const testing_support::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
   std::string path_;
 };
 
@@ -155,7 +145,10 @@ TEST_F(SettingsFileHardening, ReadOnlyFileIsLeftAsItIs) {
       WriteVantexSettings(file, loaded);
       return 1;
     } catch (const IniWriteError& e) {
-      return std::string(e.what()) == "Unable to write to " + path ? 0 : 2;
+      return std::string(e.what()) == "Unable to write to " + path &&
+                     e.reason() == "Permission denied"
+                 ? 0
+                 : 2;
     }
   });
   if (!outcome) GTEST_SKIP() << "could not act as a user without root rights";
@@ -208,6 +201,7 @@ TEST_F(SettingsFileHardening, FullDiskDuringCloseKeepsTheFile) {
       FAIL() << "no error";
     } catch (const IniWriteError& e) {
       EXPECT_EQ(std::string(e.what()), "Unable to write to " + path_);
+      EXPECT_EQ(e.reason(), "File too large");
     }
   }
   EXPECT_EQ(ReadBytes(path_), content);

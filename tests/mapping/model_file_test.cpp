@@ -17,6 +17,7 @@
 
 #include "mapping/model_stream.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 #include "support/unprivileged_user.h"
 
 namespace vantexer {
@@ -35,21 +36,10 @@ unsigned ModeOf(const fs::path& path) {
 
 class TempFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(testing::TempDir()) /
-           ("vantexer-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  const testing_support::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
 };
 
 TEST(BackupName, ReplacesTheExtensionOfTheFileName) {

@@ -3,7 +3,6 @@
 #include "model/model_scope.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "mapping/model_file.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace vantexer {
 namespace {
@@ -245,8 +245,8 @@ TEST(ModelScopeCorpus, WallFaceTag200TakesBothFaces) {
 }
 
 TEST(ModelScope, InPlaceRewriteOfNothingTouchesNoFile) {
-  const fs::path dir = fs::path(testing::TempDir()) / ("vantexer-scope-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testing_support::TempFolder folder;
+  const fs::path& dir = folder.path();
   const std::string model = (dir / "door.rwx").string();
   testing_support::WriteBytes(model, kModel);
   TkvVantexer mapper;

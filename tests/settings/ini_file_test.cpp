@@ -139,6 +139,8 @@ TEST_F(IniFileTest, FailedWriteReportsThePathAndKeepsTheObjectsContent) {
     FAIL() << "no failure";
   } catch (const IniWriteError& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+    // The system's reason goes with it: a folder cannot be replaced by a file.
+    EXPECT_EQ(e.reason(), "Is a directory");
   }
   EXPECT_EQ(file.ReadString("Settings", "Method"), std::nullopt);
   EXPECT_EQ(file.Text(), "");
@@ -155,8 +157,8 @@ TEST_F(IniFileTest, UnreadableFileIsNeverOverwritten) {
       IniFile file(path);
       file.WriteString("Settings", "Method", "1");
       return 1;
-    } catch (const IniWriteError&) {
-      return 0;
+    } catch (const IniWriteError& e) {
+      return e.reason() == "Permission denied" ? 0 : 2;
     }
   });
   if (!outcome) GTEST_SKIP() << "could not act as a user without root rights";
