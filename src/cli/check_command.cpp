@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/check_json.h"
+#include "cli/json_line.h"
 #include "cli/console.h"
 #include "cli/map_options.h"
 #include "cli/scope_options.h"
@@ -36,6 +37,12 @@ bool WriteOut(const std::string& text) {
 CheckResult CheckOneFile(const std::string& file, const MapParameters& params, bool json,
                          FaceFlags fail_on) {
   std::vector<std::string> warnings;
+  // A file not checked is told on standard error, and with --json as its object too.
+  const auto not_checked = [&](const std::string& text) {
+    Complain(text);
+    if (json) WriteOut(JsonLine(FileStatusJson(file, "failed", text)));
+    std::fflush(stdout);
+  };
   const MapMessageSink on_line = [&](const std::string& message, std::size_t line) {
     ComplainAboutLine(file, line, message);
     warnings.push_back("line " + std::to_string(line + 1) + ": " + message);
@@ -61,11 +68,11 @@ CheckResult CheckOneFile(const std::string& file, const MapParameters& params, b
     if (narrowed && report.faces.empty() &&
         std::find(report.written.written.begin(), report.written.written.end(), 1) ==
             report.written.written.end()) {
-      Complain(Quoted(file) + ": no line in " + NarrowingText(params.scope, params.SectionName) +
-               "; nothing to check");
+      not_checked(Quoted(file) + ": no line in " +
+                  NarrowingText(params.scope, params.SectionName) + "; nothing to check");
       return CheckResult::kFailed;
     }
-    const bool written = json ? WriteOut(CheckJson(file, report, warnings).dump() + "\n")
+    const bool written = json ? WriteOut(JsonLine(CheckJson(file, report, warnings)))
                               : WriteOut(CheckText(file, model, report, params));
     if (!written || std::fflush(stdout) != 0) {
       Complain("cannot write to standard output");
@@ -79,11 +86,11 @@ CheckResult CheckOneFile(const std::string& file, const MapParameters& params, b
     return CheckResult::kChecked;
   } catch (const MapLineError& e) {
     ComplainAboutLine(file, e.line_index(), e.what());
-    Complain(Quoted(file) + ": nothing to check");
+    not_checked(Quoted(file) + ": nothing to check");
   } catch (const FileError& e) {
-    Complain(FileErrorText(e, file));
+    not_checked(FileErrorText(e, file));
   } catch (const std::bad_alloc&) {
-    Complain(Quoted(file) + ": not enough memory");
+    not_checked(Quoted(file) + ": not enough memory");
   }
   return CheckResult::kFailed;
 }

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/file_system_ops.h"
-#include "mapping/line_text.h"
+#include "mapping/model_kind.h"
 
 namespace vantexer::cli {
 
@@ -22,36 +22,11 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::str
   return std::make_pair(identity.device, identity.inode);
 }
 
-bool HasModelExtension(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
-  const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  return base.size() > 4 && EqualsIgnoreCase(base.substr(base.size() - 4), ".rwx");
-}
-
 }  // namespace
 
 std::string NotAModelScript(const std::string& name, const std::string* bytes) {
-  if (name != "-" && !HasModelExtension(name)) return "the name does not end in .rwx";
-  std::string head;
-  if (bytes != nullptr) {
-    head = bytes->substr(0, kModelHeadBytes);
-  } else {
-    FileSystemOps& fs = FileSystemOps::Real();
-    FileIdentity identity;
-    const int file = fs.OpenForReading(name, identity);
-    if (file < 0) return {};
-    head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(identity.size, kModelHeadBytes)));
-    std::size_t filled = 0;
-    while (filled < head.size()) {
-      const long n = fs.ReadAt(file, filled, head.data() + filled, head.size() - filled);
-      if (n <= 0) break;
-      filled += static_cast<std::size_t>(n);
-    }
-    fs.Close(file);
-    head.resize(filled);
-  }
-  if (head.find('\0') != std::string::npos) return "a NUL byte in its first 64 KiB";
-  return {};
+  if (name != "-" && !HasModelName(name)) return "the name does not end in .rwx";
+  return bytes != nullptr ? NotModelContent(*bytes) : NotModelFile(name);
 }
 
 std::vector<std::string> DistinctFiles(const std::vector<std::string>& files,

@@ -10,11 +10,8 @@
 
 namespace vantexer::cli {
 
-// How many bytes at the start of a file are looked at for a NUL byte.
-inline constexpr std::size_t kModelHeadBytes = std::size_t{64} << 10;
-
 // Why a file is not taken for a model script: its name does not end in ".rwx" (any case), or
-// its first kModelHeadBytes hold a NUL byte. Empty when it looks like one, or when it cannot be
+// its first kModelHeadBytes hold a NUL byte (mapping/model_kind.h, the window's rule too). Empty when it looks like one, or when it cannot be
 // read (opening it later reports why). `name` "-" is standard input, whose bytes are `bytes`.
 std::string NotAModelScript(const std::string& name, const std::string* bytes = nullptr);
 

@@ -97,6 +97,7 @@ struct alignas(64) Slot {
   std::uint32_t line_count = 0;
   std::uint32_t worked = 0;
   bool changed = false;  // the second pass found the file other than the first had
+  bool same = true;      // the second pass's output so far is the stretch's own bytes
 };
 
 }  // namespace
@@ -120,6 +121,7 @@ struct ModelStream::State {
   std::vector<StretchFacts> stretches;
   bool surveyed = false;
   bool mapping = false;  // the worked lines are rewritten (not all copied)
+  bool unchanged = false;  // the last WriteMapped handed on the file's own bytes
 
   State(FileSystemOps& f, const std::string& p, const MapParameters& mp, const StreamOptions& o)
       : fs(f), path(p), params(mp), options(o) {}
@@ -138,6 +140,7 @@ struct ModelStream::State {
     slot.line_count = 0;
     slot.worked = 0;
     slot.changed = false;
+    slot.same = true;
   }
   [[noreturn]] void ThrowUnreadable(std::string reason) const {
     throw FileError("Cannot open file " + path, FileError::Step::kOpen, path, std::move(reason));
@@ -307,6 +310,7 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
     std::string_view line, line_break;
     while (slot.lines.Next(line, line_break)) {
       ++slot.line_count;
+      const std::size_t line_start = slot.out.size();
       const internal::LineReading r = internal::ReadWorkLine(line, slot.scratch, s.rules);
       const bool in_region = region.Takes(r.kind, r.opens_section);
       if (s.mapping && in_region && r.workable && r.readable) {
@@ -328,6 +332,12 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
         slot.out += line;
       }
       slot.out += keep_breaks ? line_break : std::string_view("\r\n");
+      // Compared only until the first difference, which is mostly the first worked line.
+      if (slot.same) {
+        const std::string_view made = std::string_view(slot.out).substr(line_start);
+        slot.same = made.size() == line.size() + line_break.size() && made.starts_with(line) &&
+                    made.ends_with(line_break);
+      }
     }
     slot.inside_at_end = region.Inside();
   };
@@ -343,9 +353,11 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
         slot.inside_at_end != next_inside) {
       s.ThrowChanged();
     }
+    s.unchanged = s.unchanged && slot.same;
     if (!write(slot.out)) throw WriteFailed{};
   };
 
+  s.unchanged = true;
   try {
     internal::RunOrderedChunks(count, slots, StreamThreads(s.options.threads), work, take);
   } catch (const WriteFailed&) {
@@ -356,12 +368,18 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
   return true;
 }
 
-MapSummary StreamModelScript(const std::string& path, const MapParameters& params,
-                             const RewriteRules& rules, const MapMessageSink& on_message,
-                             FileSystemOps& fs, const StreamOptions& options) {
+bool ModelStream::Unchanged() const { return state_->unchanged; }
+
+StreamedRewrite StreamModelScript(const std::string& path, const MapParameters& params,
+                                  const RewriteRules& rules, const MapMessageSink& on_message,
+                                  FileSystemOps& fs, const StreamOptions& options) {
   ModelStream stream(path, params, fs, options);
-  const MapSummary summary = stream.Survey(on_message);
-  ReplaceModelScript(
+  StreamedRewrite rewrite{stream.Survey(on_message), {}};
+  if (rewrite.summary.vertex_lines + rewrite.summary.point_lines == 0) {
+    rewrite.save.result = ModelSave::Result::kNothingToDo;
+    return rewrite;
+  }
+  rewrite.save = ReplaceModelScript(
       path, rules,
       [&](FileSystemOps& ops, int file) {
         // The disk makes the first stretches durable while the next ones are worked.
@@ -377,8 +395,8 @@ MapSummary StreamModelScript(const std::string& path, const MapParameters& param
         errno = error;
         return written;
       },
-      fs);
-  return summary;
+      fs, [&] { return stream.Unchanged(); });
+  return rewrite;
 }
 
 }  // namespace vantexer
