@@ -553,11 +553,13 @@ void TFormVantex::ClearFilename1Click() {
 
 namespace {
 
-// The backup of the model at `path` as a rewrite makes it: beside the file a link leads to.
+// The backup of the model at `path` that a restore brings back (the newest, when a rewrite made
+// numbered ones): beside the file a link leads to.
 QString BackupOf(const QString& path) {
   const QString target = QFileInfo(path).canonicalFilePath();
-  return QFile::decodeName(
-      BackupName(QFile::encodeName(target.isEmpty() ? path : target).toStdString()).c_str());
+  const std::string model = QFile::encodeName(target.isEmpty() ? path : target).toStdString();
+  const std::string newest = NewestBackup(model);
+  return QFile::decodeName((newest.empty() ? BackupName(model) : newest).c_str());
 }
 
 }  // namespace

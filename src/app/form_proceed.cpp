@@ -8,6 +8,7 @@
 
 #include "app/UnitVantex.h"
 #include "mapping/model_file.h"
+#include "mapping/model_kind.h"
 #include "model/model_scope.h"
 #include "settings/proceed_parameters.h"
 #include "settings/report_text.h"
@@ -71,6 +72,17 @@ void TFormVantex::spbProceedClick() {
     return;
   }
 
+  const std::string path = QFile::encodeName(SelectedFileName).toStdString();
+  // A picture or another binary file under a model's name is no model: rewriting it would spoil
+  // it, and a second run would replace its backup with the spoilt copy.
+  if (const std::string why = NotModelFile(path); !why.empty()) {
+    Services().ShowMessage(this, QStringLiteral("File \r") + SelectedFileName +
+                                     QStringLiteral("\ris not a model script: ") +
+                                     QString::fromStdString(why) +
+                                     QStringLiteral(".\rNothing was written."));
+    return;
+  }
+
   const WaitCursor wait;
   // Nothing of the script stays in memory after the run, however it ends.
   const ClearLines clear_lines(*FInLines, *FOutLines);
@@ -92,14 +104,19 @@ void TFormVantex::spbProceedClick() {
     const CursorPause pause;
     Services().ShowMessage(this, QString::fromStdString(IgnoredLinesText(ignored)));
   };
+  ModelSave save;
   try {
-    RewriteModelScriptInScope(QFile::encodeName(SelectedFileName).toStdString(), *FMapper,
-                              *FInLines, *FOutLines, params, RewriteRules{}, show_line_message);
+    save = RewriteModelScriptInScope(path, *FMapper, *FInLines, *FOutLines, params, RewriteRules{},
+                                     show_line_message);
   } catch (...) {
     show_summary();
     throw;
   }
   show_summary();
+  if (const std::string text = ModelSaveText(save, path); !text.empty()) {
+    const CursorPause pause;
+    Services().ShowMessage(this, QString::fromStdString(text));
+  }
   // The preview shows the file as it now is.
   ModelPreviewFollowSelection();
 }

@@ -10,6 +10,7 @@
 
 #include "app/UnitVantex.h"
 #include "app/program_icon.h"
+#include "base/interrupts.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     std::fputs(kNoDisplay, stderr);
     return 1;
   }
+  // An interrupt during "proceed!" takes the half-written temporary file with it.
+  vantexer::CatchInterrupts(vantexer::InterruptAnswer::kEnd);
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   QApplication app(argc, argv);
   qInstallMessageHandler(previous);

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "base/interrupts.h"
+
 namespace vantexer {
 
 namespace {
@@ -91,6 +93,8 @@ std::optional<std::string> WriteTemporaryBeside(FileSystemOps& fs, const std::st
     failure = {error, FolderOf(target)};
     return std::nullopt;
   }
+  // An interrupt while the content is written removes the file at once.
+  const TemporaryFileGuard guard(temp_path);
   bool written = false;
   errno = 0;
   try {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/interrupts.h"
+
 namespace vantexer {
 
 std::string SystemReason(int error) {
@@ -58,6 +60,11 @@ bool FileSystemOps::ReadFile(const std::string& path, std::string& bytes) {
   bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t filled = 0;
   for (;;) {
+    if (InterruptSignal() != 0) {
+      CloseLeavingError(fd, EINTR);
+      bytes.clear();
+      return false;
+    }
     if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
     const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (n < 0) {
@@ -103,6 +110,10 @@ int FileSystemOps::OpenForReading(const std::string& path, FileIdentity& identit
 
 long FileSystemOps::ReadAt(int file, std::uint64_t offset, char* buffer, std::size_t size) {
   for (;;) {
+    if (InterruptSignal() != 0) {
+      errno = EINTR;
+      return -1;
+    }
     const ssize_t n = ::pread(file, buffer, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     return static_cast<long>(n);
@@ -139,7 +150,18 @@ bool FileSystemOps::GetAttributes(const std::string& path, FileAttributes& attri
   attributes.mode = static_cast<unsigned>(st.st_mode & 07777);
   attributes.owner = static_cast<unsigned>(st.st_uid);
   attributes.group = static_cast<unsigned>(st.st_gid);
+  attributes.links = static_cast<unsigned>(st.st_nlink);
   return true;
+}
+
+bool FileSystemOps::ListFolder(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  return !ec;
 }
 
 int FileSystemOps::CreateNew(const std::string& path, bool private_access) {
@@ -161,6 +183,11 @@ int FileSystemOps::OpenExisting(const std::string& path) {
 
 bool FileSystemOps::Write(int file, std::string_view bytes) {
   while (!bytes.empty()) {
+    // An interrupted program writes no more: the save fails and its temporary file goes.
+    if (InterruptSignal() != 0) {
+      errno = EINTR;
+      return false;
+    }
     const ssize_t n = ::write(file, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantexer {
 
@@ -13,6 +14,8 @@ struct FileAttributes {
   unsigned mode = 0;  // permission bits
   unsigned owner = 0;
   unsigned group = 0;
+  // The names the file has (hard links); read, never given to a new file.
+  unsigned links = 1;
 };
 
 // What tells whether a file was changed between two looks at it.
@@ -64,6 +67,9 @@ class FileSystemOps {
   // a regular file (after links are followed).
   virtual bool Exists(const std::string& path, bool* regular = nullptr);
   virtual bool GetAttributes(const std::string& path, FileAttributes& attributes);
+  // The names of the entries in `folder` ("." and ".." left out), in no order; false when it
+  // cannot be read.
+  virtual bool ListFolder(const std::string& folder, std::vector<std::string>& names);
 
   // Creates the file `path`, which must not exist yet, for writing; `private_access` makes it
   // readable by its owner only (until Finish copies other attributes), otherwise it gets the

@@ -5,9 +5,11 @@
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/check_json.h"
+#include "cli/json_line.h"
 #include "cli/console.h"
 #include "cli/map_options.h"
 #include "cli/model_inputs.h"
@@ -42,6 +44,12 @@ CheckResult CheckOneFile(const std::string& file, const MapParameters& params, b
                          FaceFlags fail_on, bool force) {
   std::vector<std::string> warnings;
   std::size_t unreadable_lines = 0;
+  // A file not checked is told on standard error, and with --json as its object too.
+  const auto not_checked = [&](const std::string& text, std::string_view status = "failed") {
+    Complain(text);
+    if (json) WriteOut(JsonLine(FileStatusJson(file, status, text)));
+    std::fflush(stdout);
+  };
   const MapMessageSink on_line = [&](const std::string& message, std::size_t line) {
     ComplainAboutLine(file, line, message);
     warnings.push_back("line " + std::to_string(line + 1) + ": " + message);
@@ -50,7 +58,7 @@ CheckResult CheckOneFile(const std::string& file, const MapParameters& params, b
   try {
     if (!force) {
       if (const std::string why = NotAModelScript(file); !why.empty()) {
-        Complain(RefusedText(file, why));
+        not_checked(RefusedText(file, why), "refused");
         return CheckResult::kFailed;
       }
     }
@@ -69,11 +77,11 @@ CheckResult CheckOneFile(const std::string& file, const MapParameters& params, b
     if (narrowed && report.faces.empty() &&
         std::find(report.written.written.begin(), report.written.written.end(), 1) ==
             report.written.written.end()) {
-      Complain(Quoted(file) + ": no line in " + NarrowingText(params.scope, params.SectionName) +
-               "; nothing to check");
+      not_checked(Quoted(file) + ": no line in " +
+                  NarrowingText(params.scope, params.SectionName) + "; nothing to check");
       return CheckResult::kFailed;
     }
-    const bool written = json ? WriteOut(CheckJson(file, report, warnings).dump() + "\n")
+    const bool written = json ? WriteOut(JsonLine(CheckJson(file, report, warnings)))
                               : WriteOut(CheckText(file, model, report, params));
     if (!written || std::fflush(stdout) != 0) {
       Complain("cannot write to standard output");
@@ -108,11 +116,11 @@ CheckResult CheckOneFile(const std::string& file, const MapParameters& params, b
     return result;
   } catch (const MapLineError& e) {
     ComplainAboutLine(file, e.line_index(), e.what());
-    Complain(Quoted(file) + ": nothing to check");
+    not_checked(Quoted(file) + ": nothing to check");
   } catch (const FileError& e) {
-    Complain(FileErrorText(e, file));
+    not_checked(FileErrorText(e, file));
   } catch (const std::bad_alloc&) {
-    Complain(Quoted(file) + ": not enough memory");
+    not_checked(Quoted(file) + ": not enough memory");
   }
   return CheckResult::kFailed;
 }

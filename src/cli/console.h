@@ -68,13 +68,14 @@ struct RunTally {
   std::size_t done = 0;       // rewritten (or, in a dry run, would be)
   std::size_t refused = 0;    // not taken (not a model script, a backup name shared)
   std::size_t failed = 0;     // could not be read or written
-  std::size_t unchanged = 0;  // a scope or section matched nothing
+  std::size_t unchanged = 0;  // nothing written: the same bytes, no line to work, or no match
+  std::size_t unmatched = 0;  // of those, a scope or section matched nothing
   std::size_t unreadable_lines = 0;
   std::size_t files_with_unreadable_lines = 0;
 
-  // True iff everything was done and every line read.
+  // True iff everything was done (or needed nothing) and every line read.
   bool AllWell() const {
-    return refused + failed + unchanged + unreadable_lines == 0;
+    return refused + failed + unmatched + unreadable_lines == 0;
   }
 };
 

@@ -2,10 +2,12 @@
 #include <exception>
 #include <memory>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cli/inspect_json.h"
+#include "cli/json_line.h"
 #include "cli/model_inputs.h"
 #include "commands.h"
 #include "mapping/model_file.h"
@@ -22,46 +24,15 @@ struct InspectOptions {
   std::vector<std::string> files;
 };
 
-nlohmann::json BoxJson(const std::optional<Box>& box) {
-  if (!box) return nullptr;
-  return {{"min", {box->min.x, box->min.y, box->min.z}},
-          {"max", {box->max.x, box->max.y, box->max.z}}};
-}
-
-nlohmann::json SummaryJson(const std::string& file, const Model& model, const ModelSummary& s) {
-  nlohmann::json j;
-  j["file"] = file;
-  j["lines"] = s.lines;
-  j["vertex_lines"] = s.vertex_lines;
-  j["faces"] = {{"triangle", s.triangles}, {"quad", s.quads}, {"polygon", s.polygons}};
-  j["clumps"] = s.clumps;
-  j["clump_tags"] = s.clump_tags;
-  j["protos"] = nlohmann::json::array();
-  for (const auto& p : s.protos) {
-    j["protos"].push_back({{"name", p.name},
-                           {"vertex_lines", p.vertex_lines},
-                           {"faces", p.faces},
-                           {"instances", p.instances}});
-  }
-  j["textures"] = nlohmann::json::array();
-  for (const auto& t : s.textures) {
-    j["textures"].push_back({{"name", t.name ? nlohmann::json(*t.name) : nlohmann::json(nullptr)},
-                             {"faces", t.faces},
-                             {"vertex_lines", t.vertex_lines}});
-  }
-  j["face_tags"] = nlohmann::json::object();
-  for (const auto& [tag, count] : s.face_tags) j["face_tags"][std::to_string(tag)] = count;
-  j["unreferenced_vertex_lines"] = s.unreferenced_vertex_lines;
-  j["shared_vertex_lines"] = s.shared_vertex_lines;
-  j["vertex_lines_without_uv"] = s.vertex_lines_without_uv;
-  j["bounds"] = BoxJson(s.bounds);
-  j["world_bounds"] = BoxJson(s.world_bounds);
-  j["warnings"] = nlohmann::json::array();
-  for (const ModelWarning& w : model.warnings) {
-    j["warnings"].push_back({{"line", std::uint64_t{w.line} + 1}, {"message", w.message}});
-  }
-  j["warnings_not_listed"] = model.warnings_not_kept;
-  return j;
+// Tells that `file` was not read, on standard error and, with --json, as its object (`status`
+// "failed" or "refused").
+void Failed(const std::string& file, bool json, const std::string& text,
+            std::string_view status = "failed") {
+  Complain(text);
+  if (!json) return;
+  const std::string line = JsonLine(FileStatusJson(file, status, text));
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
 }
 
 // False when the file was refused or could not be read (and was reported).
@@ -69,7 +40,7 @@ bool InspectOneFile(const std::string& file, bool json, bool force) {
   try {
     if (!force) {
       if (const std::string why = NotAModelScript(file); !why.empty()) {
-        Complain(RefusedText(file, why));
+        Failed(file, json, RefusedText(file, why), "refused");
         return false;
       }
     }
@@ -77,7 +48,7 @@ bool InspectOneFile(const std::string& file, bool json, bool force) {
     const Model model = ReadModel(lines);
     const ModelSummary summary = Summarize(model);
     if (json) {
-      const std::string text = SummaryJson(file, model, summary).dump() + "\n";
+      const std::string text = JsonLine(SummaryJson(file, model, summary));
       std::fwrite(text.data(), 1, text.size(), stdout);
     } else {
       const std::string text = SummaryText(file, model, summary);
@@ -85,9 +56,9 @@ bool InspectOneFile(const std::string& file, bool json, bool force) {
     }
     return std::fflush(stdout) == 0;
   } catch (const FileError& e) {
-    Complain(FileErrorText(e, file));
+    Failed(file, json, FileErrorText(e, file));
   } catch (const std::bad_alloc&) {
-    Complain(Quoted(file) + ": not enough memory");
+    Failed(file, json, Quoted(file) + ": not enough memory");
   }
   return false;
 }

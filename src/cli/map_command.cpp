@@ -12,7 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/interrupts.h"
 #include "cli/console.h"
+#include "cli/json_line.h"
+#include "cli/map_json.h"
 #include "cli/map_options.h"
 #include "cli/model_inputs.h"
 #include "cli/scope_options.h"
@@ -46,12 +49,15 @@ struct MapCommandOptions {
   BackupRule Backup() const {
     if (EqualsIgnoreCase(backup, "keep")) return BackupRule::kKeep;
     if (EqualsIgnoreCase(backup, "none")) return BackupRule::kNone;
+    if (EqualsIgnoreCase(backup, "numbered")) return BackupRule::kNumbered;
     return BackupRule::kReplace;
   }
   bool InPlace() const { return !dry_run && output.empty(); }
 };
 
-enum class Outcome { kDone, kRefused, kFailed, kUnchanged };
+// kUnmatched: a scope or section matched nothing; kUnchanged: the rewrite would give the file's
+// own bytes, or works no line.
+enum class Outcome { kDone, kRefused, kFailed, kUnmatched, kUnchanged };
 
 // What happened to one file: its messages go to standard error as they come (notes not with
 // --quiet) and are kept, with the counts, for --json and the run's summary.
@@ -82,27 +88,18 @@ class FileReport {
   std::optional<RewriteCounts> whole;
 
   nlohmann::json Json(bool dry_run, const std::string& output) const {
-    nlohmann::json j;
-    j["file"] = file_;
-    static const char* const kStatus[] = {"rewritten", "refused", "failed", "unchanged"};
-    j["status"] =
-        outcome == Outcome::kDone && dry_run ? "would rewrite" : kStatus[static_cast<int>(outcome)];
-    if (!output.empty()) j["output"] = output;
-    if (summary) {
-      j["vertex_lines"] = summary->vertex_lines;
-      j["point_lines"] = summary->point_lines;
-      j["unreadable_lines"] = summary->unreadable_lines;
-      const ProjectionBounds& b = summary->bounds;
-      j["bounds"] = b.Valid ? nlohmann::json{{"x", {b.MinX, b.MaxX}}, {"y", {b.MinY, b.MaxY}}}
-                            : nlohmann::json(nullptr);
-    }
+    static const char* const kStatus[] = {"rewritten", "refused", "failed", "unchanged",
+                                          "unchanged"};
+    const char* status = outcome == Outcome::kDone && dry_run
+                             ? "would rewrite"
+                             : kStatus[static_cast<int>(outcome)];
+    nlohmann::json j = MapJson(file_, status, output, summary ? &*summary : nullptr, messages_);
     if (whole) {
       j["vertex_lines_added"] = whole->vertex_lines_added;
       j["face_lines_changed"] = whole->face_lines;
       j["worked_faces"] = whole->worked_faces;
       j["degenerate_faces"] = whole->degenerate_faces;
     }
-    j["messages"] = messages_.empty() ? nlohmann::json::array() : nlohmann::json(messages_);
     return j;
   }
 
@@ -236,6 +233,37 @@ LineList LoadModel(const std::string& file) {
   return LineList::FromBytes(std::move(bytes));
 }
 
+// What an in-place rewrite did, as the file's outcome and notes.
+void TellSave(FileReport& report, const ModelSave& save) {
+  const std::string file = Quoted(report.file());
+  switch (save.result) {
+    case ModelSave::Result::kNothingToDo:
+      report.outcome = Outcome::kUnchanged;
+      report.Note(file + ": nothing to do (no vertex line to rewrite); not changed");
+      return;
+    case ModelSave::Result::kUnchanged:
+      report.outcome = Outcome::kUnchanged;
+      report.Note(file + ": unchanged (the new uv are those it holds); not written");
+      return;
+    case ModelSave::Result::kWritten:
+      report.outcome = Outcome::kDone;
+      break;
+  }
+  if (!save.shares_backup_name_with.empty()) {
+    report.Note(file + ": " + Quoted(save.shares_backup_name_with) +
+                " beside it has the same backup name " +
+                Quoted(BackupName(save.shares_backup_name_with)) +
+                ", which is never replaced; the old content is kept as " + Quoted(save.backup));
+  }
+  if (save.other_links > 0) {
+    const bool one = save.other_links == 1;
+    report.Note(file + ": had " + std::to_string(save.other_links) +
+                (one ? " other name (a hard link)" : " other names (hard links)") +
+                "; it is a new file now, and " + (one ? "that name keeps" : "those names keep") +
+                " the old content");
+  }
+}
+
 // The road through the line lists: a scope or a section (the model's structure decides which
 // lines are worked), a diff, or standard input. A narrowed run where nothing matches leaves the
 // file as it is.
@@ -257,7 +285,7 @@ void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapPa
   report.summary = mapped.summary;
   report.whole = mapped.whole;
   if (mapped.nothing_matched) {
-    report.outcome = Outcome::kUnchanged;
+    report.outcome = Outcome::kUnmatched;
     report.Error(Quoted(file) + ": no line in " + NarrowingText(p.scope, p.SectionName) + "; " +
                  (o.dry_run ? "would stay unchanged" : "nothing written"));
     return;
@@ -286,7 +314,12 @@ void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapPa
   } else if (!o.output.empty()) {
     SaveContent(o.output, writer);
   } else {
-    ReplaceModelScript(file, {o.LineEnds(), o.Backup()}, writer);
+    // A whole-model run that worked faces has something to do even when no line's uv changes.
+    MapSummary worked = *report.summary;
+    if (mapped.whole) worked.vertex_lines += mapped.whole->worked_faces;
+    TellSave(report, SaveMappedLines(file, {o.LineEnds(), o.Backup()}, mapped.in, out_lines,
+                                     worked, FileSystemOps::Real(), &ends));
+    return;
   }
   report.outcome = Outcome::kDone;
 }
@@ -307,9 +340,10 @@ void MapStreamed(FileReport& report, const MapCommandOptions& o, const MapParame
     };
   }
   if (o.InPlace()) {
-    report.summary = StreamModelScript(file, p, {o.LineEnds(), o.Backup()}, report.Sink(),
-                                       FileSystemOps::Real(), {}, show);
-    report.outcome = Outcome::kDone;
+    const StreamedRewrite rewrite = StreamModelScript(
+        file, p, {o.LineEnds(), o.Backup()}, report.Sink(), FileSystemOps::Real(), {}, show);
+    report.summary = rewrite.summary;
+    TellSave(report, rewrite.save);
     return;
   }
   ModelStream stream(file, p);
@@ -369,7 +403,7 @@ void MapOneFile(FileReport& report, const MapCommandOptions& o, const MapParamet
       }
     }
   } catch (const NothingInScope& e) {
-    report.outcome = Outcome::kUnchanged;
+    report.outcome = Outcome::kUnmatched;
     report.Error(e.what());
   } catch (const MapLineError& e) {
     report.LineMessage(e.line_index(), e.what());
@@ -476,8 +510,11 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
       "a file named twice (or through a link) is rewritten once.\n"
       "Numbers take '.' as the decimal point: -2.5, .5, 1e-3. A vertex line whose numbers "
       "cannot be read is reported as FILE:LINE: and left as it is.\n"
-      "Exit status: 0 when every FILE was rewritten and every line read; 1 when anything "
-      "needs attention (a refused or failed FILE, an unreadable line, a scope or section "
+      "A FILE whose rewrite gives its own bytes, or that has no vertex line, is not written "
+      "(unchanged; no .bak either). An interrupt (Ctrl+C) removes the temporary file of the save "
+      "under way and ends the run with 128 + the signal.\n"
+      "Exit status: 0 when every FILE was rewritten (or unchanged) and every line read; 1 when "
+      "anything needs attention (a refused or failed FILE, an unreadable line, a scope or section "
       "that matched nothing; the other files are still done); 2 for a bad command line.\n"
       "After writing a FILE, one line on standard error tells when worked faces got zero-area "
       "or mirrored uv or the projection is flat (vantexer-cli check tells which); a FILE over " +
@@ -502,8 +539,10 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
   map->add_option("--backup", options->backup,
                   "replace: the old content becomes NAME.bak, overwriting an existing .bak "
                   "(default); keep: an existing .bak is left alone, so it keeps the oldest "
-                  "original; none: no .bak")
-      ->check(CLI::IsMember({"replace", "keep", "none"}, CLI::ignore_case))
+                  "original; numbered: the old content takes the next free name of NAME.bak, "
+                  "NAME.1.bak, NAME.2.bak, ..., so every earlier backup stays (restore brings "
+                  "back the newest); none: no .bak")
+      ->check(CLI::IsMember({"replace", "keep", "numbered", "none"}, CLI::ignore_case))
       ->type_name("RULE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
       ->group(kOutputGroup);
@@ -543,7 +582,10 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
     RunTally tally;
     bool failed = false;
     const std::vector<std::string> files = FilesToMap(o, tally, failed);
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    // An interrupt removes the temporary file of the save under way, fails it, and ends the run
+    // after that file.
+    CatchInterrupts(InterruptAnswer::kStop);
+    for (std::size_t i = 0; i < files.size() && InterruptSignal() == 0; ++i) {
       // Shown on a terminal, which the model written to standard output would share.
       std::string progress;
       if (!o.quiet && o.output != "-") {
@@ -556,31 +598,28 @@ void AddMapCommand(CLI::App& app, int& exit_status) {
       MapOneFile(report, o, params, progress);
       ShowProgress("");
       switch (report.outcome) {
-        case Outcome::kDone:
-          ++tally.done;
-          break;
-        case Outcome::kRefused:
-          ++tally.refused;
-          break;
-        case Outcome::kFailed:
-          ++tally.failed;
-          break;
-        case Outcome::kUnchanged:
-          ++tally.unchanged;
-          break;
+        case Outcome::kDone: ++tally.done; break;
+        case Outcome::kRefused: ++tally.refused; break;
+        case Outcome::kFailed: ++tally.failed; break;
+        case Outcome::kUnmatched: ++tally.unmatched; ++tally.unchanged; break;
+        case Outcome::kUnchanged: ++tally.unchanged; break;
       }
       if (report.summary && report.summary->unreadable_lines > 0) {
         tally.unreadable_lines += report.summary->unreadable_lines;
         ++tally.files_with_unreadable_lines;
       }
       if (o.json) {
-        WriteOut(report.Json(o.dry_run, o.output).dump() + "\n");
+        WriteOut(JsonLine(report.Json(o.dry_run, o.output)));
         std::fflush(stdout);
       }
     }
-    if (o.files.size() > 1 && !o.quiet) {
-      Complain(TallyText(tally, o.dry_run ? "would be rewritten" : "rewritten"));
+    const std::string done = o.dry_run ? "would be rewritten" : "rewritten";
+    if (const int signal_number = InterruptSignal(); signal_number != 0) {
+      Complain("interrupted: " + TallyText(tally, done));
+      exit_status = 128 + signal_number;
+      return;
     }
+    if (o.files.size() > 1 && !o.quiet) Complain(TallyText(tally, done));
     exit_status = tally.AllWell() && !failed ? kExitOk : kExitFailed;
   });
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/file_system_ops.h"
+#include "mapping/model_kind.h"
 
 namespace vantexer::cli {
 
@@ -25,25 +26,7 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::str
 
 std::string NotAModelScript(const std::string& name, const std::string* bytes) {
   if (const std::string why = ModelScriptProblem(name, {}); !why.empty()) return why;
-  std::string head;
-  if (bytes != nullptr) {
-    head = bytes->substr(0, kModelHeadBytes);
-  } else {
-    FileSystemOps& fs = FileSystemOps::Real();
-    FileIdentity identity;
-    const int file = fs.OpenForReading(name, identity);
-    if (file < 0) return {};
-    head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(identity.size, kModelHeadBytes)));
-    std::size_t filled = 0;
-    while (filled < head.size()) {
-      const long n = fs.ReadAt(file, filled, head.data() + filled, head.size() - filled);
-      if (n <= 0) break;
-      filled += static_cast<std::size_t>(n);
-    }
-    fs.Close(file);
-    head.resize(filled);
-  }
-  return ModelScriptProblem(name, head);
+  return bytes != nullptr ? NotModelContent(*bytes) : NotModelFile(name);
 }
 
 std::string RefusedText(const std::string& name, const std::string& why) {

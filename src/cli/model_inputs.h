@@ -12,8 +12,9 @@
 
 namespace vantexer::cli {
 
-// Why a file is not taken for a model script (ModelScriptProblem on its name and its first
-// kModelHeadBytes). Empty when it looks like one, or when it cannot be
+// Why a file is not taken for a model script: its name does not end in ".rwx" (any case), or
+// its first kModelHeadBytes hold a NUL byte (ModelScriptProblem, on mapping/model_kind.h's rule,
+// the window's too). Empty when it looks like one, or when it cannot be
 // read (opening it later reports why). `name` "-" is standard input, whose bytes are `bytes`.
 std::string NotAModelScript(const std::string& name, const std::string* bytes = nullptr);
 

@@ -1,5 +1,7 @@
 #include "command/map_request.h"
 
+#include "mapping/model_kind.h"
+
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
@@ -28,11 +30,6 @@ std::vector<std::string_view> SplitCommas(std::string_view text) {
   }
 }
 
-bool HasModelExtension(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
-  const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  return base.size() > 4 && EqualsIgnoreCase(base.substr(base.size() - 4), ".rwx");
-}
 
 }  // namespace
 
@@ -146,11 +143,8 @@ std::vector<std::string> ScopeNotes(const ScopeSelection& selection) {
 }
 
 std::string ModelScriptProblem(std::string_view name, std::string_view head) {
-  if (name != "-" && !HasModelExtension(name)) return "the name does not end in .rwx";
-  if (head.substr(0, kModelHeadBytes).find('\0') != std::string_view::npos) {
-    return "a NUL byte in its first 64 KiB";
-  }
-  return {};
+  if (name != "-" && !HasModelName(name)) return "the name does not end in .rwx";
+  return NotModelContent(head);
 }
 
 MappedModel MapInMemory(LineList in, const MapParameters& params, LineEndRule ends,

@@ -17,6 +17,7 @@
 #include "mapping/line_ends.h"
 #include "mapping/line_list.h"
 #include "mapping/map_parameters.h"
+#include "mapping/model_kind.h"
 #include "model/model_scope.h"
 #include "rewrite/model_rewrite.h"
 
@@ -79,9 +80,6 @@ std::string NarrowingText(const MapScope& scope, const std::string& section);
 // What a scoped run tells about its scope: the lines faces outside it share, and the VertexExt
 // lines it leaves. None for a run without a scope.
 std::vector<std::string> ScopeNotes(const ScopeSelection& selection);
-
-// How many bytes at the start of a file are looked at for a NUL byte.
-inline constexpr std::size_t kModelHeadBytes = std::size_t{64} << 10;
 
 // Why a file named `name` whose first bytes are `head` (at least its first kModelHeadBytes, or
 // all of it) is not taken for a model script: "the name does not end in .rwx" (any case), or "a

@@ -52,11 +52,13 @@ class FileError : public std::runtime_error {
 // Makes the selection of a scoped run from the lines as loaded (see MapUV).
 using LineSelector = std::function<LineSelection(const LineList& lines)>;
 
-// What an in-place rewrite does with the backup name.
+// What an in-place rewrite does with the backup name. Only a regular file counts as a backup.
 enum class BackupRule {
-  kReplace,  // the model's old content becomes the backup, replacing an existing one
-  kKeep,     // as kReplace when there is no backup yet; an existing backup is left alone
-  kNone,     // no backup is made; an existing one is left alone
+  kReplace,   // the model's old content becomes the backup, replacing an existing one
+  kKeep,      // as kReplace when there is no backup yet; an existing backup is left alone
+  kNone,      // no backup is made; an existing one is left alone
+  kNumbered,  // the old content takes the next free backup name (NumberedBackupName); every
+              // earlier backup is left alone
 };
 
 // How RewriteModelScript writes a model back. The defaults are the window's rules.
@@ -65,10 +67,37 @@ struct RewriteRules {
   BackupRule backup = BackupRule::kReplace;
 };
 
+// What an in-place rewrite did.
+struct ModelSave {
+  enum class Result {
+    kWritten,      // the new content took the model's name
+    kUnchanged,    // the new content was the model's own bytes: nothing on disk changed
+    kNothingToDo,  // no line was worked: nothing on disk changed
+  };
+  Result result = Result::kWritten;
+  // The backup made, where the old content now is; empty when none was made.
+  std::string backup;
+  // Another model beside this one whose backup takes the same name (a.RWX beside a.rwx); empty
+  // when there is none. An existing backup under that name may be the other model's, so it was
+  // left alone and the old content took the next numbered name.
+  std::string shares_backup_name_with;
+  // How many other names (hard links) the model had: they keep the old content, as the new
+  // content is a new file.
+  unsigned other_links = 0;
+};
+
 // "model.rwx" -> "model.bak", "model" -> "model.bak",
 // "my.models/scene" -> "my.models/scene.bak": the extension (from the last
 // "." after the last "/") is replaced by ".bak", or ".bak" is appended.
 std::string BackupName(const std::string& path);
+
+// The backup name numbered `number`: BackupName(path) for 0, else "model.1.bak", "model.2.bak",
+// ... beside it.
+std::string NumberedBackupName(const std::string& path, unsigned number);
+
+// The newest backup of the model at `path` that is a regular file: the highest numbered one,
+// else BackupName(path); empty when there is none. `path` is taken as it is (links not followed).
+std::string NewestBackup(const std::string& path, FileSystemOps& fs = FileSystemOps::Real());
 
 // Reads the file's lines (see LineList::FromBytes). Throws FileError
 // "Cannot open file <path>" when the file cannot be read or is no regular file.
@@ -97,7 +126,9 @@ LineEnds LineEndsFor(LineEndRule rule, const LineList& in_lines);
 
 // Rewrites the model script at `path` in place: load into in_lines, MapUV
 // into out_lines, then keep the old file as BackupName(path) and put the new
-// content under `path`, clearing both lists on success. `rules` choose the
+// content under `path`, clearing both lists on success. When no line is
+// worked (kNothingToDo), or the new content is byte for byte the old
+// (kUnchanged), nothing on disk is touched: no backup, no new file. `rules` choose the
 // line ends of the new content and whether the backup is made (see
 // RewriteRules); with a backup rule that makes none, the new file simply
 // replaces the model. A scoped run passes
@@ -115,17 +146,21 @@ LineEnds LineEndsFor(LineEndRule rule, const LineList& in_lines);
 // model whose own name is its backup name (model.bak).
 //
 // A model behind a symbolic link: the file the link leads to is rewritten and
-// its backup made beside it (named after it); the link stays as it was.
+// its backup made beside it (named after it); the link stays as it was. A
+// model with other names (hard links) becomes a new file, and the other names
+// keep the old one (ModelSave::other_links). When another model beside it
+// has the same backup name (a.RWX beside a.rwx), a backup under that name is
+// never replaced: the old content takes the next numbered name instead.
 //
 // Throws FileError, or MapLineError (delete mode) with nothing on disk
 // changed.
-void RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& in_lines,
-                        LineList& out_lines, const MapParameters& params,
-                        const RewriteRules& rules = {}, const MapMessageSink& on_message = {},
-                        const LineSelector& select_lines = {},
-                        FileSystemOps& fs = FileSystemOps::Real());
+ModelSave RewriteModelScript(const std::string& path, TkvVantexer& mapper, LineList& in_lines,
+                             LineList& out_lines, const MapParameters& params,
+                             const RewriteRules& rules = {}, const MapMessageSink& on_message = {},
+                             const LineSelector& select_lines = {},
+                             FileSystemOps& fs = FileSystemOps::Real());
 
-// Swaps the model script at `path` with its backup (BackupName), so that a second call undoes
+// Swaps the model script at `path` with its newest backup (NewestBackup), so that a second call undoes
 // the first; when the model itself is gone, the backup takes its name. A model behind a
 // symbolic link: the file the link leads to and the backup beside it, as a rewrite makes it.
 // The swap is one step where the file system allows it, otherwise three renames through a
@@ -135,11 +170,26 @@ void RestoreBackup(const std::string& path, FileSystemOps& fs = FileSystemOps::R
 
 // The disk half of RewriteModelScript, for a new content that is ready to be written: the
 // content that `write_content` gives replaces the model at `path` by the steps and with the
-// promises told there (`rules` choose the backup; the line ends are the writer's business). An
-// exception from `write_content` passes on, the temporary file gone and the model as it was.
-void ReplaceModelScript(const std::string& path, const RewriteRules& rules,
-                        const ContentWriter& write_content,
-                        FileSystemOps& fs = FileSystemOps::Real());
+// promises told there (`rules` choose the backup; the line ends are the writer's business). When
+// `unchanged` is given and says, once the content is written, that it was the model's own bytes,
+// the temporary file is removed and nothing else happens (kUnchanged). An exception from
+// `write_content` passes on, the temporary file gone and the model as it was.
+ModelSave ReplaceModelScript(const std::string& path, const RewriteRules& rules,
+                             const ContentWriter& write_content,
+                             FileSystemOps& fs = FileSystemOps::Real(),
+                             const std::function<bool()>& unchanged = {});
+
+// True iff `out_lines`, each followed by its break in `ends`, are byte for byte `in_lines` as read.
+bool SameContent(const LineList& in_lines, const LineList& out_lines, const LineEnds& ends);
+
+// The disk half of RewriteModelScript for lines mapped already (`summary` is the run's): nothing
+// is touched when the run worked no line (kNothingToDo) or `out_lines` with the breaks `rules`
+// give are `in_lines`' own bytes (kUnchanged); otherwise ReplaceModelScript of them. `out_ends`,
+// when given, are the breaks of `out_lines` (a rewrite that added lines), instead of `rules`'.
+ModelSave SaveMappedLines(const std::string& path, const RewriteRules& rules,
+                          const LineList& in_lines, const LineList& out_lines,
+                          const MapSummary& summary, FileSystemOps& fs = FileSystemOps::Real(),
+                          const LineEnds* out_ends = nullptr);
 
 }  // namespace vantexer
 

@@ -98,6 +98,7 @@ struct alignas(64) Slot {
   std::uint32_t line_count = 0;
   std::uint32_t worked = 0;
   bool changed = false;  // the second pass found the file other than the first had
+  bool same = true;      // the second pass's output so far is the stretch's own bytes
 };
 
 }  // namespace
@@ -119,6 +120,7 @@ struct ModelStream::State {
   bool surveyed = false;
   bool mapping = false;  // the worked lines are rewritten (not all copied)
   StreamProgress progress;
+  bool unchanged = false;  // the last WriteMapped handed on the file's own bytes
 
   State(FileSystemOps& f, const std::string& p, const MapParameters& mp, const StreamOptions& o)
       : fs(f), path(p), params(mp), options(o) {}
@@ -137,6 +139,7 @@ struct ModelStream::State {
     slot.line_count = 0;
     slot.worked = 0;
     slot.changed = false;
+    slot.same = true;
   }
   // Tells `progress` that stretch `index` of pass `pass` (0 or 1) was taken.
   void Progress(int pass, std::size_t index) const {
@@ -319,6 +322,8 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
     std::string_view line, line_break;
     while (slot.lines.Next(line, line_break)) {
       ++slot.line_count;
+      const std::size_t line_start = slot.out.size();
+      const std::string_view original = line;
       // The file's first line is read after its byte order mark, which stays before it.
       const std::size_t mark =
           index == 0 && slot.line_count == 1 ? internal::ByteOrderMarkLength(line) : 0;
@@ -346,6 +351,12 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
         slot.out += line;
       }
       slot.out += keep_breaks ? line_break : std::string_view("\r\n");
+      // Compared only until the first difference, which is mostly the first worked line.
+      if (slot.same) {
+        const std::string_view made = std::string_view(slot.out).substr(line_start);
+        slot.same = made.size() == original.size() + line_break.size() &&
+                    made.starts_with(original) && made.ends_with(line_break);
+      }
     }
     slot.inside_at_end = region.Inside();
   };
@@ -361,10 +372,12 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
         slot.inside_at_end != next_inside) {
       s.ThrowChanged();
     }
+    s.unchanged = s.unchanged && slot.same;
     if (!write(slot.out)) throw WriteFailed{};
     s.Progress(1, index);
   };
 
+  s.unchanged = true;
   try {
     internal::RunOrderedChunks(count, slots, StreamThreads(s.options.threads), work, take);
   } catch (const WriteFailed&) {
@@ -375,14 +388,20 @@ bool ModelStream::WriteMapped(LineEndRule line_ends,
   return true;
 }
 
-MapSummary StreamModelScript(const std::string& path, const MapParameters& params,
-                             const RewriteRules& rules, const MapMessageSink& on_message,
-                             FileSystemOps& fs, const StreamOptions& options,
-                             const StreamProgress& progress) {
+bool ModelStream::Unchanged() const { return state_->unchanged; }
+
+StreamedRewrite StreamModelScript(const std::string& path, const MapParameters& params,
+                                  const RewriteRules& rules, const MapMessageSink& on_message,
+                                  FileSystemOps& fs, const StreamOptions& options,
+                                  const StreamProgress& progress) {
   ModelStream stream(path, params, fs, options);
   stream.SetProgress(progress);
-  const MapSummary summary = stream.Survey(on_message);
-  ReplaceModelScript(
+  StreamedRewrite rewrite{stream.Survey(on_message), {}};
+  if (rewrite.summary.vertex_lines + rewrite.summary.point_lines == 0) {
+    rewrite.save.result = ModelSave::Result::kNothingToDo;
+    return rewrite;
+  }
+  rewrite.save = ReplaceModelScript(
       path, rules,
       [&](FileSystemOps& ops, int file) {
         // The disk makes the first stretches durable while the next ones are worked.
@@ -398,8 +417,8 @@ MapSummary StreamModelScript(const std::string& path, const MapParameters& param
         errno = error;
         return written;
       },
-      fs);
-  return summary;
+      fs, [&] { return stream.Unchanged(); });
+  return rewrite;
 }
 
 }  // namespace vantexer

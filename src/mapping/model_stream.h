@@ -62,6 +62,9 @@ class ModelStream {
   // cannot be read.
   bool WriteMapped(LineEndRule line_ends, const std::function<bool(std::string_view)>& write);
 
+  // True iff everything the last WriteMapped handed on was the file's own bytes, in order.
+  bool Unchanged() const;
+
   // Bytes of the file when it was opened.
   std::uint64_t FileSize() const;
 
@@ -78,8 +81,13 @@ class ModelStream {
 // memory. The same messages, summary and delete-mode error (with nothing on disk changed), the
 // same line ends, backup, failures and promises. A model that changes while it is read is
 // refused, "Cannot open file <path> (it changed while it was read)", and stays as it is.
-// Returns the run's summary.
-MapSummary StreamModelScript(const std::string& path, const MapParameters& params,
+// Nothing on disk changes when no line is worked (kNothingToDo) or the new content is the
+// model's own bytes (kUnchanged: the temporary file, compared while written, is removed).
+struct StreamedRewrite {
+  MapSummary summary;
+  ModelSave save;
+};
+StreamedRewrite StreamModelScript(const std::string& path, const MapParameters& params,
                              const RewriteRules& rules, const MapMessageSink& on_message = {},
                              FileSystemOps& fs = FileSystemOps::Real(),
                              const StreamOptions& options = {},

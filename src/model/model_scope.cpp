@@ -151,14 +151,13 @@ void MapUVInScope(TkvVantexer& mapper, const LineList& in, LineList& out,
   if (selection) *selection = std::move(s);
 }
 
-void RewriteModelScriptInScope(const std::string& path, TkvVantexer& mapper, LineList& in_lines,
-                               LineList& out_lines, const MapParameters& params,
-                               const RewriteRules& rules, const MapMessageSink& on_message,
-                               ScopeSelection* selection) {
+ModelSave RewriteModelScriptInScope(const std::string& path, TkvVantexer& mapper,
+                                    LineList& in_lines, LineList& out_lines,
+                                    const MapParameters& params, const RewriteRules& rules,
+                                    const MapMessageSink& on_message, ScopeSelection* selection) {
   if (params.scope.empty()) {
     if (selection) *selection = {};
-    RewriteModelScript(path, mapper, in_lines, out_lines, params, rules, on_message);
-    return;
+    return RewriteModelScript(path, mapper, in_lines, out_lines, params, rules, on_message);
   }
   const LineSelector select = [&](const LineList& lines) {
     ScopeSelection s = SelectScope(ReadModel(lines), params.scope);
@@ -170,7 +169,7 @@ void RewriteModelScriptInScope(const std::string& path, TkvVantexer& mapper, Lin
     if (selection) *selection = std::move(s);
     return chosen;
   };
-  RewriteModelScript(path, mapper, in_lines, out_lines, params, rules, on_message, select);
+  return RewriteModelScript(path, mapper, in_lines, out_lines, params, rules, on_message, select);
 }
 
 }  // namespace vantexer

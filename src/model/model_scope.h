@@ -67,11 +67,11 @@ void MapUVInScope(TkvVantexer& mapper, const LineList& in, LineList& out,
 // RewriteModelScript with the scope of `params` resolved on the loaded lines. Throws
 // NothingInScope, before anything on disk changes, when a scope is set and no face is in it;
 // otherwise what RewriteModelScript throws.
-void RewriteModelScriptInScope(const std::string& path, TkvVantexer& mapper, LineList& in_lines,
-                               LineList& out_lines, const MapParameters& params,
-                               const RewriteRules& rules = {},
-                               const MapMessageSink& on_message = {},
-                               ScopeSelection* selection = nullptr);
+ModelSave RewriteModelScriptInScope(const std::string& path, TkvVantexer& mapper,
+                                    LineList& in_lines, LineList& out_lines,
+                                    const MapParameters& params, const RewriteRules& rules = {},
+                                    const MapMessageSink& on_message = {},
+                                    ScopeSelection* selection = nullptr);
 
 }  // namespace vantexer
 

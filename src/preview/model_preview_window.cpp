@@ -23,6 +23,7 @@
 
 #include "base/mapping_method.h"
 #include "mapping/model_file.h"
+#include "mapping/model_kind.h"
 #include "model/model_scope.h"
 #include "preview/model_view.h"
 #include "preview/uv_layout_view.h"
@@ -209,8 +210,16 @@ bool ModelPreviewWindow::OpenModel(const QString& path) {
   const MapScope kept = path == model_path_ ? scope_ : MapScope{};
   CloseModel();
   model_path_ = path;
+  const std::string file = QFile::encodeName(path).toStdString();
+  // What "proceed!" refuses is not shown as if it were a model.
+  if (const std::string why = NotModelFile(file); !why.empty()) {
+    model_status_ = QStringLiteral("not a model script: ") + QString::fromStdString(why);
+    status_->setText(model_status_);
+    UpdateTitle();
+    return false;
+  }
   try {
-    session_ = std::make_unique<PreviewSession>(LoadLines(QFile::encodeName(path).toStdString()));
+    session_ = std::make_unique<PreviewSession>(LoadLines(file));
   } catch (const std::exception& e) {
     session_.reset();
     model_status_ = QString::fromStdString(e.what());

@@ -36,4 +36,30 @@ std::string IgnoredLinesText(std::size_t count) {
   return std::to_string(count) + " more lines could not be read and were left as they were.";
 }
 
+std::string ModelSaveText(const ModelSave& save, const std::string& path) {
+  switch (save.result) {
+    case ModelSave::Result::kUnchanged:
+      return "nothing to change: " + path + " already holds these uv; it was not written.";
+    case ModelSave::Result::kNothingToDo:
+      return "nothing to do: " + path + " has no vertex line to rewrite; it was not written.";
+    case ModelSave::Result::kWritten:
+      break;
+  }
+  std::string text;
+  if (!save.shares_backup_name_with.empty()) {
+    text += save.shares_backup_name_with + " beside it has the same backup name " +
+            BackupName(save.shares_backup_name_with) +
+            ", which is never replaced; the old content is kept as " + save.backup + ".";
+  }
+  if (save.other_links > 0) {
+    if (!text.empty()) text += "\r";
+    const bool one = save.other_links == 1;
+    text += path + " had " + std::to_string(save.other_links) +
+            (one ? " other name (a hard link)" : " other names (hard links)") +
+            "; it is a new file now, and " + (one ? "that name keeps" : "those names keep") +
+            " the old content.";
+  }
+  return text;
+}
+
 }  // namespace vantexer

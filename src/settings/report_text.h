@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "mapping/model_file.h"
+
 namespace vantexer {
 
 // The caption of every message box: the program file's name (no folder) up to
@@ -27,6 +29,12 @@ std::string ShownText(std::string text);
 // more unreadable lines were passed over without a box ("3 more lines could not be read and
 // were left as they were.", "1 more line could not be read and was left as it was.").
 std::string IgnoredLinesText(std::size_t count);
+
+// What "proceed!" tells after a rewrite of the model at `path`, when there is something to tell
+// (empty otherwise): "nothing to change" when the result was the file's own bytes, "nothing to
+// do" when no line was worked, the backup that another model's backup name pushed to a numbered
+// name, and the other names (hard links) that keep the old content. Lines are parted by "\r".
+std::string ModelSaveText(const ModelSave& save, const std::string& path);
 
 }  // namespace vantexer
 

@@ -138,6 +138,20 @@ TEST_F(ModelPreviewTest, ArgumentSelectsTheModelAndOpensThePreviewDrawingIt) {
   EXPECT_GT(DrawnPixels(frame), frame.width() * frame.height() / 4 / 20) << "nothing drawn";
 }
 
+// A picture under a model's name is shown as what it is, not as an empty model; "proceed!"
+// refuses it the same way (proceed_test).
+TEST_F(ModelPreviewTest, APictureNamedLikeAModelIsNotAModelScript) {
+  const fs::path picture = Folder() / "picture.rwx";
+  WriteTextFile(picture, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  FormWith(picture);
+  ModelPreviewWindow& preview = Preview();
+  EXPECT_EQ(preview.StatusLabel()->text(),
+            QStringLiteral("not a model script: a NUL byte in its first 64 KiB"));
+  if (const char* shot = std::getenv("VANTEXER_SCREENSHOT_NOT_A_MODEL")) {
+    preview.grab().save(QString::fromLocal8Bit(shot));
+  }
+}
+
 TEST_F(ModelPreviewTest, ChangingTheMethodChangesTheFrameWithinTheSameTurn) {
   TFormVantex& form = FormWith(Copy(kExamples / "house.rwx", "house.rwx"));
   const QImage front = Frame();

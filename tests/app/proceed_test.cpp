@@ -50,6 +50,15 @@ constexpr char kSquareMapped[] =
     "  vertex 0 4 1 uv 0.000000 0.000000\r\n"
     "modelend\r\n";
 
+// The number of entries in `folder`.
+int FilesIn(const std::filesystem::path& folder) {
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  return files;
+}
+
+QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
 class ProceedTest : public WindowTest {
  protected:
   std::filesystem::path ModelPath() const { return Folder() / "square.rwx"; }
@@ -209,6 +218,66 @@ TEST_F(ProceedTest, MissingFileIsReportedAndNothingIsWritten) {
   EXPECT_EQ(services_->messages.size(), 1u);
 }
 
+// A picture under a model's name: nothing is written however often "proceed!" is pressed, so
+// its backup is never replaced by a spoilt copy.
+TEST_F(ProceedTest, APictureNamedLikeAModelIsRefused) {
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\nvertex 1 2 3\n", 30);
+  FormWithModel(png);
+  WriteTextFile(BackupPath(), "older");
+  for (int run = 0; run < 2; ++run) Proceed();
+  const std::string refusal = "File \r" + ModelPath().string() +
+                              "\ris not a model script: a NUL byte in its first 64 KiB.\r"
+                              "Nothing was written.";
+  EXPECT_EQ(services_->messages, std::vector<std::string>({refusal, refusal}));
+  EXPECT_EQ(ReadTextFile(ModelPath()), png);
+  EXPECT_EQ(ReadTextFile(BackupPath()), "older");
+  EXPECT_EQ(FilesIn(Folder()), 3);  // model, backup, settings
+}
+
+// A result equal to the file, or a file without a vertex line, writes nothing and says so.
+TEST_F(ProceedTest, NothingToChangeWritesNothing) {
+  const struct {
+    const char* model;
+    const char* message;
+  } kCases[] = {
+      {"vertex 0 0 0 uv 0.000000 1.000000\r\nvertex 2 4 0 uv 1.000000 0.000000\r\n",
+       "nothing to change: %1 already holds these uv; it was not written."},
+      {"modelbegin\nmodelend\n", "nothing to do: %1 has no vertex line to rewrite; it was not "
+                                 "written."},
+      {"", "nothing to do: %1 has no vertex line to rewrite; it was not written."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.model);
+    FormWithModel(c.model);
+    WriteTextFile(BackupPath(), "older");
+    Proceed();
+    EXPECT_EQ(services_->messages,
+              std::vector<std::string>(
+                  {QString::fromUtf8(c.message).arg(Q(ModelPath())).toStdString()}));
+    EXPECT_TRUE(services_->errors.empty());
+    EXPECT_EQ(ReadTextFile(ModelPath()), c.model);
+    EXPECT_EQ(ReadTextFile(BackupPath()), "older");
+    EXPECT_EQ(FilesIn(Folder()), 3);
+    services_->messages.clear();
+    CloseForm();
+  }
+}
+
+// A model with another name (a hard link) becomes a new file; the other name keeps the old
+// content, and the window says so.
+TEST_F(ProceedTest, AHardLinkKeepsTheOldContent) {
+  FormWithModel(kSquare);
+  std::filesystem::create_hard_link(ModelPath(), Folder() / "other.rwx");
+  services_->ignore_answers.push_back(true);  // no box per unreadable line
+  Proceed();
+  EXPECT_EQ(ReadTextFile(ModelPath()), kSquareMapped);
+  EXPECT_EQ(ReadTextFile(Folder() / "other.rwx"), kSquare);
+  ASSERT_FALSE(services_->messages.empty());
+  EXPECT_EQ(services_->messages.back(),
+            ModelPath().string() + " had 1 other name (a hard link); it is a new file now, and "
+                                   "that name keeps the old content.");
+}
+
 TEST_F(ProceedTest, EngineFailureLeavesTheModelAndItsBackupAlone) {
   WriteTextFile(BackupPath(), "old backup");
   TFormVantex& form = FormWithModel("vertex 1 2 3\nvertex 1 two 3\n");
@@ -219,13 +288,6 @@ TEST_F(ProceedTest, EngineFailureLeavesTheModelAndItsBackupAlone) {
   EXPECT_EQ(ReadTextFile(ModelPath()), "vertex 1 2 3\nvertex 1 two 3\n");
   EXPECT_EQ(ReadTextFile(BackupPath()), "old backup");
   EXPECT_TRUE(form.isVisible());
-}
-
-// The number of entries in `folder`.
-int FilesIn(const std::filesystem::path& folder) {
-  int files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
-  return files;
 }
 
 TEST_F(ProceedTest, BlockedBackupNameLosesNothing) {

@@ -106,9 +106,15 @@ TEST(InspectCommand, UnreadableFileFailsAndTheOthersAreStillReported) {
   const CliRun run = Inspect({"--json", "no-such-model.rwx", good});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("no-such-model.rwx"), std::string::npos) << run.err;
+  // One object for every FILE, in order, so that lines match files.
   const auto objects = JsonLines(run.out);
-  ASSERT_EQ(objects.size(), 1u);
-  EXPECT_EQ(objects[0]["face_tags"], nlohmann::json({{"200", 2}}));
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0],
+            nlohmann::json({{"file", "no-such-model.rwx"},
+                            {"status", "failed"},
+                            {"message", "cannot open 'no-such-model.rwx': No such file or "
+                                        "directory"}}));
+  EXPECT_EQ(objects[1]["face_tags"], nlohmann::json({{"200", 2}}));
 }
 
 // As map and check do, inspect takes only model scripts unless --force.

@@ -1,7 +1,13 @@
 // vantexer-cli map, run as the real program on copies in a temporary folder.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <cstdio>
@@ -469,7 +475,10 @@ TEST_F(MapCommand, AFileNamedTwiceIsRewrittenOnce) {
             "vantexer-cli: './a.rwx' is the same file as 'a.rwx'; taken once\n"
             "vantexer-cli: 'link.rwx' is the same file as 'a.rwx'; taken once\n"
             "vantexer-cli: 'hard.rwx' is the same file as 'a.rwx'; taken once\n"
+            "vantexer-cli: 'a.rwx': had 1 other name (a hard link); it is a new file now, and "
+            "that name keeps the old content\n"
             "vantexer-cli: 1 rewritten\n");
+  EXPECT_EQ(ReadBytes(Path("hard.rwx")), kClean);
   EXPECT_EQ(FileNames(), (std::set<std::string>{"a.rwx", "a.bak", "link.rwx", "hard.rwx"}));
 }
 
@@ -530,6 +539,113 @@ TEST_F(MapCommand, BackupRules) {
   EXPECT_NE(help.find("replace: the old content becomes NAME.bak, overwriting an existing .bak"),
             std::string::npos)
       << help;
+}
+
+// A rewrite that would give the file's own bytes, or works no line, writes nothing: no new
+// file and no backup, so an earlier backup is never replaced by a copy of the model. Both roads
+// (the stream, and the line lists that --diff takes).
+TEST_F(MapCommand, UnchangedTouchesNothing) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> options;
+    const char* note;
+  } kCases[] = {
+      {"mapped", kCleanMapped, {}, "unchanged (the new uv are those it holds); not written"},
+      {"mapped, lines", kCleanMapped, {"--diff"},
+       "unchanged (the new uv are those it holds); not written"},
+      {"empty", "", {}, "nothing to do (no vertex line to rewrite); not changed"},
+      {"no vertex line", "modelbegin\nmodelend\n", {"--crlf"},
+       "nothing to do (no vertex line to rewrite); not changed"},
+      {"no vertex line, lines", "modelbegin\nmodelend\n", {"--diff", "--crlf"},
+       "nothing to do (no vertex line to rewrite); not changed"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("m.rwx"), c.bytes);
+    WriteBytes(Path("m.bak"), "older");
+    std::vector<std::string> arguments = {"map"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back("m.rwx");
+    const CliRun run = Run(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "vantexer-cli: 'm.rwx': " + std::string(c.note) + "\n");
+    EXPECT_EQ(ReadBytes(Path("m.rwx")), c.bytes);
+    EXPECT_EQ(ReadBytes(Path("m.bak")), "older");
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"m.rwx", "m.bak"}));
+    arguments.insert(arguments.begin() + 1, "--json");
+    std::erase(arguments, "--diff");
+    const CliRun json = Run(arguments);
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(json.out)["status"], "unchanged") << json.out;
+  }
+  // In a batch, beside a file rewritten.
+  WriteBytes(Path("m.rwx"), kCleanMapped);
+  WriteBytes(Path("n.rwx"), kClean);
+  const CliRun run = Run({"map", "-q", "m.rwx", "n.rwx"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(Run({"map", "m.rwx", "n.rwx"}).err,
+            "vantexer-cli: 'm.rwx': unchanged (the new uv are those it holds); not written\n"
+            "vantexer-cli: 'n.rwx': unchanged (the new uv are those it holds); not written\n"
+            "vantexer-cli: 0 rewritten, 2 unchanged\n");
+  EXPECT_EQ(ReadBytes(Path("n.bak")), kClean);
+}
+
+// --backup numbered keeps every backup, restore brings back the newest; only a regular file is a
+// backup, so a folder named like one is never taken for it.
+TEST_F(MapCommand, NumberedBackupsAndAFolderNamedLikeABackup) {
+  WriteBytes(Path("m.rwx"), kClean);
+  for (const char* method : {"top", "front", "top"}) {
+    EXPECT_EQ(Run({"map", "--backup", "numbered", "--method", method, "m.rwx"}).status, 0);
+  }
+  EXPECT_EQ(ReadBytes(Path("m.bak")), kClean);
+  EXPECT_EQ(ReadBytes(Path("m.1.bak")), kCleanTop);
+  EXPECT_EQ(ReadBytes(Path("m.2.bak")), kCleanMapped);
+  EXPECT_EQ(FileNames(), (std::set<std::string>{"m.rwx", "m.bak", "m.1.bak", "m.2.bak"}));
+  EXPECT_EQ(Run({"restore", "m.rwx"}).status, 0);
+  EXPECT_EQ(ReadBytes(Path("m.rwx")), kCleanMapped);
+  EXPECT_EQ(ReadBytes(Path("m.2.bak")), kCleanTop);
+  // A gap left by a removed backup: the next one still comes after the highest.
+  fs::remove(Path("m.1.bak"));
+  EXPECT_EQ(Run({"map", "--backup", "numbered", "--method", "top", "m.rwx"}).status, 0);
+  EXPECT_EQ(ReadBytes(Path("m.3.bak")), kCleanMapped);
+
+  // keep: a folder named m.bak is no backup; the rewrite fails rather than go without one.
+  fs::remove_all(Path("m.bak"));
+  fs::create_directory(Path("m.bak"));
+  WriteBytes(Path("m.rwx"), kClean);
+  for (const char* rule : {"keep", "replace"}) {
+    SCOPED_TRACE(rule);
+    const CliRun run = Run({"map", "--backup", rule, "m.rwx"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantexer-cli: cannot write 'm.bak': Is a directory\n");
+    EXPECT_EQ(ReadBytes(Path("m.rwx")), kClean);
+    EXPECT_TRUE(fs::is_directory(Path("m.bak")));
+  }
+  // numbered goes past it.
+  EXPECT_EQ(Run({"map", "--backup", "numbered", "m.rwx"}).status, 0);
+  EXPECT_EQ(ReadBytes(Path("m.4.bak")), kClean);
+}
+
+// A model beside another whose backup takes the same name (a.rwx and a.RWX, each mapped alone):
+// a warning, and the other's backup is never replaced.
+TEST_F(MapCommand, ABackupNameSharedWithAModelBesideIsNeverReplaced) {
+  WriteBytes(Path("a.rwx"), kClean);
+  WriteBytes(Path("a.RWX"), kClean);
+  const CliRun first = Run({"map", "a.RWX"});
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.err, "vantexer-cli: 'a.RWX': 'a.rwx' beside it has the same backup name "
+                       "'a.bak', which is never replaced; the old content is kept as 'a.bak'\n");
+  WriteBytes(Path("a.RWX"), "the other model");
+  const CliRun second = Run({"map", "--backup", "keep", "a.rwx"});
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(second.err, "vantexer-cli: 'a.rwx': 'a.RWX' beside it has the same backup name "
+                        "'a.bak', which is never replaced; the old content is kept as "
+                        "'a.1.bak'\n");
+  EXPECT_EQ(ReadBytes(Path("a.bak")), kClean);
+  EXPECT_EQ(ReadBytes(Path("a.1.bak")), kClean);
+  EXPECT_EQ(ReadBytes(Path("a.rwx")), kCleanMapped);
+  EXPECT_EQ(ReadBytes(Path("a.RWX")), "the other model");
 }
 
 // What is not a model script is refused and left as it is, unless --force.
@@ -636,6 +752,7 @@ TEST_F(MapCommand, StatusAndSummary) {
   EXPECT_EQ(quiet.err, "vantexer-cli: cannot open 'gone.rwx': No such file or directory\n");
   const CliRun fine = Run({"map", "-q", "good.rwx", "bad.bak"});
   EXPECT_EQ(fine.status, 1);  // bad.bak is no model script by name
+  WriteBytes(Path("good.rwx"), kClean);  // mapped above: it would be unchanged
   WriteBytes(Path("other.rwx"), kClean);
   const CliRun clean = Run({"map", "good.rwx", "other.rwx"});
   EXPECT_EQ(clean.status, 0) << clean.err;
@@ -667,6 +784,113 @@ TEST_F(MapCommand, JsonOnePerFile) {
                                  R"([{"line":4,"text":"'two' is not a valid floating point value"}])"));
     EXPECT_EQ(objects[1]["status"], "refused");
     EXPECT_EQ(ReadBytes(Path("a.rwx")), dry ? kModel : kMapped);
+  }
+}
+
+// Names and words in Latin-1, as model scripts write them: every --json line of every command
+// is valid JSON with those bytes read as Latin-1, and the files after it are still done. A file
+// that cannot be read has its object too.
+TEST_F(MapCommand, JsonOfEveryCommandReadsLatin1) {
+  const std::string name = "caf\xE9.rwx";
+  WriteBytes(Path(name),
+             "modelbegin\nprotobegin ch\xE2teau\nprotoend\n"
+             "texture \xE9t\xE9\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 \xE9\nvertex 1 1 0\n"
+             "quad 1 2 4 3\nmodelend\n");
+  WriteBytes(Path("next.rwx"), kClean);
+  const struct {
+    std::vector<std::string> arguments;
+    std::string expected;  // a string the first object holds, in UTF-8
+  } kCases[] = {
+      {{"map", "--json", "--dry-run"}, "'\xC3\xA9' is not a valid floating point value"},
+      {{"map", "--json", "-o", "out.rwx"}, "'\xC3\xA9' is not a valid floating point value"},
+      {{"inspect", "--json"}, "ch\xC3\xA2teau"},
+      {{"check", "--json"}, "line 7: '\xC3\xA9' is not a valid floating point value"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.arguments.front());
+    std::vector<std::string> arguments = c.arguments;
+    if (c.arguments.size() < 4) {
+      arguments.insert(arguments.end(), {name, "next.rwx", "gone.rwx"});
+    } else {
+      arguments.push_back(name);
+    }
+    const CliRun run = Run(arguments);
+    std::istringstream lines(run.out);
+    std::vector<nlohmann::json> objects;
+    for (std::string line; std::getline(lines, line);) {
+      ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+      objects.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_FALSE(objects.empty()) << run.err;
+    EXPECT_EQ(objects[0]["file"], "caf\xC3\xA9.rwx");
+    EXPECT_NE(objects[0].dump().find(c.expected), std::string::npos) << objects[0].dump();
+    if (c.arguments.size() >= 4) continue;
+    ASSERT_EQ(objects.size(), 3u) << run.out;
+    EXPECT_EQ(objects[1]["file"], "next.rwx");
+    EXPECT_EQ(objects[2]["file"], "gone.rwx");
+    EXPECT_EQ(objects[2]["status"], "failed");
+    const nlohmann::json& message =
+        objects[2].contains("message") ? objects[2]["message"] : objects[2]["messages"][0]["text"];
+    EXPECT_EQ(message, "cannot open 'gone.rwx': No such file or directory");
+  }
+}
+
+// SIGINT (or SIGTERM, SIGHUP) while a batch rewrites a large model: the temporary file goes at
+// once, the model stays as it was, the run tells what it did so far and ends with 128 + the
+// signal; the files after it are not started.
+TEST_F(MapCommand, AnInterruptDuringASaveLeavesNoTemporaryFile) {
+  // Large enough that writing it takes a while under the sanitizers too.
+  std::string big = "modelbegin\n";
+  for (int i = 0; i < 1000000; ++i) {
+    big += "vertex " + std::to_string(i % 977) + " " + std::to_string(i % 601) + " " +
+           std::to_string(i % 313) + " uv 0 0 # " + std::to_string(i) + "\n";
+  }
+  big += "modelend\n";
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    WriteBytes(Path("small.rwx"), kClean);
+    WriteBytes(Path("big.rwx"), big);
+    WriteBytes(Path("after.rwx"), kClean);
+    fs::remove(Path("small.bak"));
+    const std::string out = Path(".out"), err = Path(".err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string program = VANTEXER_CLI_PATH;
+    std::vector<std::string> arguments = {program, "map", Path("small.rwx"), Path("big.rwx"),
+                                          Path("after.rwx")};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The signal goes as soon as the big model's temporary file is there.
+    bool seen = false;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!seen && std::chrono::steady_clock::now() < give_up) {
+      for (const auto& name : FileNames()) {
+        if (name.starts_with("big.rwx.vantexer-")) seen = true;
+      }
+      if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(seen);
+    ::kill(pid, signal_number);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal_number);
+    const std::string messages = ReadBytes(err).value_or("");
+    EXPECT_NE(messages.find("vantexer-cli: interrupted: 1 rewritten, 1 failed\n"),
+              std::string::npos)
+        << messages;
+    fs::remove(out);
+    fs::remove(err);
+    EXPECT_EQ(ReadBytes(Path("big.rwx")), big);
+    EXPECT_EQ(ReadBytes(Path("after.rwx")), kClean);
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"small.rwx", "small.bak", "big.rwx",
+                                                  "after.rwx"}));
   }
 }
 

@@ -60,7 +60,10 @@ TEST(BackupName, ReplacesTheExtensionOfTheFileName) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(BackupName(c.path), c.backup);
+    EXPECT_EQ(NumberedBackupName(c.path, 0), c.backup);
   }
+  EXPECT_EQ(NumberedBackupName("model.rwx", 1), "model.1.bak");
+  EXPECT_EQ(NumberedBackupName("my.models/scene", 12), "my.models/scene.12.bak");
 }
 
 using ModelFile = TempFolder;
@@ -210,6 +213,56 @@ TEST_F(ModelFile, RewriteRulesChooseLineEndsAndBackup) {
                      {LineEndRule::kCrLf, BackupRule::kNone});
   EXPECT_EQ(ReadBytes(Path("scene.bak")), kMapped);
   EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx", "model.bak", "scene.bak"}));
+}
+
+// A rewrite whose result is the file's own bytes, or that works no line, touches nothing: no
+// backup, no new file, no leftover. The same by the line lists and by the stream, which finds
+// it out while writing its temporary file and removes that.
+TEST_F(ModelFile, UnchangedAndNothingToDoTouchNothing) {
+  const struct {
+    const char* name;
+    std::string model;
+    LineEndRule ends;
+    ModelSave::Result result;
+  } kCases[] = {
+      {"mapped", kMapped, LineEndRule::kCrLf, ModelSave::Result::kUnchanged},
+      {"mapped, LF", "vertex 0 0 0 uv 0.000000 1.000000\nvertex 2 4 0 uv 1.000000 0.000000",
+       LineEndRule::kKeep, ModelSave::Result::kUnchanged},
+      {"empty", "", LineEndRule::kCrLf, ModelSave::Result::kNothingToDo},
+      {"no vertex line", "modelbegin\nmodelend\n", LineEndRule::kCrLf,
+       ModelSave::Result::kNothingToDo},
+      {"unreadable only", "vertex 1 x 2\n", LineEndRule::kCrLf, ModelSave::Result::kNothingToDo},
+      {"another line end", "vertex 0 0 0 uv 0.000000 1.000000\nvertex 2 4 0 uv 1.000000 0.000000",
+       LineEndRule::kCrLf, ModelSave::Result::kWritten},
+  };
+  for (const bool streamed : {false, true}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + (streamed ? ", streamed" : ", lines"));
+      fs::remove(Path("model.bak"));
+      WriteBytes(Path("model.rwx"), c.model);
+      WriteBytes(Path("model.bak"), "older");
+      const RewriteRules rules{c.ends, BackupRule::kReplace};
+      ModelSave save;
+      if (streamed) {
+        save = StreamModelScript(Path("model.rwx"), Front(), rules, {}, FileSystemOps::Real(),
+                                 {std::size_t{16}, 2, 0})
+                   .save;
+      } else {
+        TkvVantexer mapper;
+        LineList in, out;
+        save = RewriteModelScript(Path("model.rwx"), mapper, in, out, Front(), rules);
+      }
+      EXPECT_EQ(save.result, c.result);
+      EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"model.rwx", "model.bak"}));
+      if (c.result == ModelSave::Result::kWritten) {
+        EXPECT_EQ(ReadBytes(Path("model.bak")), c.model);
+        EXPECT_EQ(save.backup, Path("model.bak"));
+      } else {
+        EXPECT_EQ(ReadBytes(Path("model.rwx")), c.model);
+        EXPECT_EQ(ReadBytes(Path("model.bak")), "older");
+      }
+    }
+  }
 }
 
 // A scoped rewrite chooses its lines from the file as loaded.
