@@ -444,7 +444,6 @@ void SuggestProjections(ProjectionReport& report, const LineList& lines, const M
                         const MapParameters& params) {
   if (params.DeleteUV) return;
   std::vector<Vec3> corners;
-  std::vector<UV> uvs;
   for (TextureGroup& group : report.groups) {
     if (!group.NeedsSeveralProjections() || !(group.area > 0)) continue;
     MapParameters trial = params;
@@ -463,8 +462,8 @@ void SuggestProjections(ProjectionReport& report, const LineList& lines, const M
           if (projection.roles[f] != FaceRole::kWorked) continue;
           const ModelFace& face = model.faces[f];
           const auto positions = FaceCorners(model, face, corners);
-          uvs.assign(projection.corner_uv.begin() + face.first,
-                     projection.corner_uv.begin() + face.first + face.count);
+          const auto uvs =
+              std::span<const UV>(projection.corner_uv).subspan(face.first, face.count);
           if (UVFlags(positions, uvs) == 0) fine += NewellArea(positions);
         }
         const double share = std::min(1.0, fine / group.area);
