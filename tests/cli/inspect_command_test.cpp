@@ -128,7 +128,10 @@ TEST(InspectCommand, NonModelFileRefusedUnlessForced) {
   EXPECT_EQ(refused.err, "vantexer-cli: refused '" + renamed.string() +
                              "': not a model script: the name does not end in .rwx (--force "
                              "takes it anyway)\n");
-  EXPECT_EQ(JsonLines(refused.out).size(), 1u);
+  // The refused file gets its object too, so that lines match files.
+  ASSERT_EQ(JsonLines(refused.out).size(), 2u);
+  EXPECT_EQ(JsonLines(refused.out)[0]["status"], "refused");
+  EXPECT_EQ(JsonLines(refused.out)[0]["file"], renamed.string());
   const CliRun forced = Inspect({"--json", "--force", renamed.string(), good});
   EXPECT_EQ(forced.status, 0) << forced.err;
   ASSERT_EQ(JsonLines(forced.out).size(), 2u);
