@@ -31,15 +31,6 @@ using namespace vantexer;
 
 bool SameNumber(double a, double b) { return a == b || (a != a && b != b); }
 
-std::string Bytes(const LineEdits::Output& out) {
-  std::string bytes;
-  for (std::size_t i = 0; i < out.lines.size(); ++i) {
-    bytes += out.lines[i];
-    bytes += LineBreakBytes(out.ends.Of(i, out.lines.size()));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHECK(out.lines.size() == in.size() + rewrite.counts.vertex_lines_added, "line count", 0);
 
   const Model before = ReadModel(in);
-  const std::string bytes = Bytes(out);
+  const std::string bytes = out.lines.ToBytes(out.ends);
   const LineList again_in = LineList::FromBytes(bytes);
   const Model after = ReadModel(again_in);
   CHECK(after.faces.size() == before.faces.size(), "face count", 0);
@@ -95,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const RewriteError&) {
     Fail("second run refused", 0);
   }
-  CHECK(Bytes(second.output) == bytes, "second run changed bytes", 0);
+  CHECK(second.output.lines.ToBytes(second.output.ends) == bytes, "second run changed bytes", 0);
   return 0;
 }

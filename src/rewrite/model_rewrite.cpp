@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mapping/line_text.h"
 #include "mapping/number_text.h"
 
 namespace vantexer {
@@ -205,7 +206,17 @@ LineEdits PlanModelRewrite(const LineList& lines, const Model& model,
     const Block& block = blocks[face.scope];
     if (block.copies.empty() && !face_has_copy[f]) continue;
     const std::string_view line = lines[face.line];
-    const bool readable = FaceIndexWords(line, face.kind == FaceKind::kPolygon, spans, numbers);
+    // The reader drops control bytes before it splits a face line into words; words found in the
+    // raw line could then be others than it read, so such a line is not edited.
+    const bool readable = !HasDroppedBytes(line) &&
+                          FaceIndexWords(line, face.kind == FaceKind::kPolygon, spans, numbers);
+    if (!readable && !face.valid && !block.copies.empty()) {
+      // Its numbers cannot be followed, and one past the block would come into range.
+      throw RewriteError(LineText(face.line) +
+                             ": a face line the reader leaves out cannot be renumbered word by "
+                             "word",
+                         face.line);
+    }
     changed_spans.clear();
     texts.clear();
     if (face.valid) {
@@ -214,15 +225,15 @@ LineEdits PlanModelRewrite(const LineList& lines, const Model& model,
       for (std::size_t i = 0; matches && i < face.count; ++i) {
         matches = numbers[i] == number[corners[i]];
       }
-      if (!matches) {
-        throw RewriteError(LineText(face.line) +
-                               ": the face's vertex numbers cannot be renumbered word by word",
-                           face.line);
-      }
       for (std::uint32_t i = 0; i < face.count; ++i) {
         const std::uint32_t id = corner_copy[face.first + i];
         const std::uint32_t now = id != kNoIndex ? copies[id].number : block.Shift(number[corners[i]]);
         if (now == number[corners[i]]) continue;
+        if (!matches) {
+          throw RewriteError(LineText(face.line) +
+                                 ": the face's vertex numbers cannot be renumbered word by word",
+                             face.line);
+        }
         changed_spans.push_back(spans[i]);
         texts.push_back(std::to_string(now));
       }

@@ -8,15 +8,6 @@
 namespace vantexer {
 namespace {
 
-std::string Bytes(const LineEdits::Output& out) {
-  std::string bytes;
-  for (std::size_t i = 0; i < out.lines.size(); ++i) {
-    bytes += out.lines[i];
-    bytes += LineBreakBytes(out.ends.Of(i, out.lines.size()));
-  }
-  return bytes;
-}
-
 TEST(LineEdits, InsertsAndReplacesKeepingEachLineEnd) {
   const LineList in = LineList::FromBytes("a\r\nb\nc\r\nd");
   LineEdits edits(in.size());
@@ -25,9 +16,10 @@ TEST(LineEdits, InsertsAndReplacesKeepingEachLineEnd) {
   edits.InsertAfter(1, "y");
   edits.InsertAfter(3, "z");  // after the last line, which has no break
   const LineEdits::Output kept = edits.Apply(in, LineEndRule::kKeep);
-  EXPECT_EQ(Bytes(kept), "a\r\nB\nx\ny\nc\r\nd\r\nz");
+  EXPECT_EQ(kept.lines.ToBytes(kept.ends), "a\r\nB\nx\ny\nc\r\nd\r\nz");
   EXPECT_EQ(kept.new_line, (std::vector<std::uint32_t>{0, 1, 4, 5}));
-  EXPECT_EQ(Bytes(edits.Apply(in, LineEndRule::kCrLf)), "a\r\nB\r\nx\r\ny\r\nc\r\nd\r\nz\r\n");
+  const LineEdits::Output crlf = edits.Apply(in, LineEndRule::kCrLf);
+  EXPECT_EQ(crlf.lines.ToBytes(crlf.ends), "a\r\nB\r\nx\r\ny\r\nc\r\nd\r\nz\r\n");
   EXPECT_EQ(edits.replaced(), 1u);
   EXPECT_EQ(edits.inserted(), 3u);
 }

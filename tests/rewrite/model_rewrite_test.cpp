@@ -32,15 +32,6 @@ MapParameters Kind(ProjectionKind kind) {
   return p;
 }
 
-std::string Bytes(const LineEdits::Output& out) {
-  std::string bytes;
-  for (std::size_t i = 0; i < out.lines.size(); ++i) {
-    bytes += out.lines[i];
-    bytes += LineBreakBytes(out.ends.Of(i, out.lines.size()));
-  }
-  return bytes;
-}
-
 // A rewrite of `text`, read back.
 struct Rewritten {
   LineList in;
@@ -72,7 +63,7 @@ Rewritten Rewrite(const std::string& text, const MapParameters& params) {
   r.in = LineList::FromBytes(text);
   r.before = ReadModel(r.in);
   r.rewrite = RewriteModelLines(r.in, params, LineEndRule::kKeep);
-  r.bytes = Bytes(r.rewrite.output);
+  r.bytes = r.rewrite.output.lines.ToBytes(r.rewrite.output.ends);
   r.out = LineList::FromBytes(r.bytes);
   r.after = ReadModel(r.out);
   return r;
@@ -380,6 +371,23 @@ TEST(SplitRewrite, OnlyTheChangedWordsOfAFaceLineChange) {
   ExpectIdsMatchNumbers(r.after, r.out);
   EXPECT_EQ(r.out[8], "Quad\t1  2 3   4   # front");
   EXPECT_EQ(r.out[9], "Triangle 6 7 5 Tag 3");
+}
+
+TEST(SplitRewrite, FaceLinesItCannotFollowWordByWordStopTheRun) {
+  // Copies go after vertex 4; the face after them holds a control byte, which the reader drops
+  // before reading its words (it reads "3\x012" as 32): editing the raw words could change what it
+  // reads, so nothing is written. The same for a face the reader leaves out.
+  const std::string shared =
+      "Vertex 0 0 0\nVertex 1 0 0\nVertex 1 1 0\nVertex 0 1 1\nTriangle 1 2 3\n"
+      "Triangle 3 2 4\n";
+  EXPECT_NO_THROW(RewriteModelLines(LineList::FromBytes(shared), Kind(ProjectionKind::kFace),
+                                    LineEndRule::kKeep));
+  for (const std::string face : {"Triangle 3 2 1\x01", "Quad 1 2 3 9\x01"}) {
+    SCOPED_TRACE(face);
+    const LineList lines = LineList::FromBytes(shared + face + "\n");
+    EXPECT_THROW(RewriteModelLines(lines, Kind(ProjectionKind::kFace), LineEndRule::kKeep),
+                 RewriteError);
+  }
 }
 
 // The corpus and the examples under box with the aspect kept: every planar face the run works
