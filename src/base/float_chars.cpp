@@ -90,10 +90,10 @@ std::to_chars_result PrintfToChars(char* first, char* last, float value) {
 
 std::to_chars_result PrintfToChars(char* first, char* last, double value, std::chars_format format,
                                    int precision) {
-  const char* spec = format == std::chars_format::scientific ? "%.*e"
+  const char* pattern = format == std::chars_format::scientific ? "%.*e"
                      : format == std::chars_format::fixed    ? "%.*f"
                                                              : "%.*g";
-  return Put(first, last, Printed(spec, precision, value));
+  return Put(first, last, Printed(pattern, precision, value));
 }
 
 std::from_chars_result StrtodFromChars(const char* first, const char* last, double& value) {
