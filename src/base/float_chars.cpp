@@ -142,4 +142,12 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 }
 #endif
 
+std::string ReadableNumber(double value) {
+  if (std::fabs(value) < 1e-12) value = 0;
+  char buffer[32];
+  const auto end =
+      ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
+  return std::string(buffer, end);
+}
+
 }  // namespace vantexer

@@ -7,6 +7,7 @@
 #define VANTEXER_BASE_FLOAT_CHARS_H_
 
 #include <charconv>
+#include <string>
 
 namespace vantexer {
 
@@ -16,6 +17,9 @@ std::to_chars_result ToChars(char* first, char* last, float value);
 // As std::to_chars with a format and a precision.
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format,
                              int precision);
+// Six significant digits for people to read; rounding left-overs below 1e-12 (such as -6.1e-18
+// from a turn by 90 degrees) show as 0. JSON keeps the exact values.
+std::string ReadableNumber(double value);
 // As std::from_chars for a plain decimal ("-12.5e3"; no "inf", "nan" or hex).
 std::from_chars_result FromChars(const char* first, const char* last, double& value);
 

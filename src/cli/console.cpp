@@ -102,14 +102,6 @@ std::string WrappingFormatter::make_option_opts(const CLI::Option* option) const
   return " " + type.substr(0, type.find(':')) + (many ? "..." : "");
 }
 
-std::string ReadableNumber(double value) {
-  if (std::fabs(value) < 1e-12) value = 0;
-  char buffer[32];
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
-  return std::string(buffer, end);
-}
-
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 void Complain(std::string_view text) {

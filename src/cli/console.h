@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/float_chars.h"  // ReadableNumber, the text output's numbers
 #include "mapping/model_file.h"
 
 namespace vantexer::cli {
@@ -33,11 +34,6 @@ class WrappingFormatter : public CLI::Formatter {
 
 // `text` in single quotes, as every message quotes a file name or a value.
 std::string Quoted(std::string_view text);
-
-// A number as the text output shows it to people: six significant digits ("3.3" for
-// 3.3000000000000007), and a rounding left-over below 1e-12 (-6.1e-18 after a turn by 90
-// degrees) as 0. JSON output keeps full precision.
-std::string ReadableNumber(double value);
 
 // Prints "vantexer-cli: TEXT" and a line break on standard error.
 void Complain(std::string_view text);

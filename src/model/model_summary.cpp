@@ -145,20 +145,11 @@ ModelSummary Summarize(const Model& model) {
 
 namespace {
 
-// Six significant digits for reading; rounding left-overs such as -6.1e-18 from a turn by 90
-// degrees show as 0 (the JSON keeps the exact values).
-std::string Number(double value) {
-  if (std::fabs(value) < 1e-12) value = 0;
-  char buffer[32];
-  const auto end =
-      ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
-  return std::string(buffer, end);
-}
-
 std::string BoxText(const std::optional<Box>& box) {
   if (!box) return "none";
-  return "x " + Number(box->min.x) + " to " + Number(box->max.x) + ", y " + Number(box->min.y) +
-         " to " + Number(box->max.y) + ", z " + Number(box->min.z) + " to " + Number(box->max.z);
+  return "x " + ReadableNumber(box->min.x) + " to " + ReadableNumber(box->max.x) + ", y " +
+         ReadableNumber(box->min.y) + " to " + ReadableNumber(box->max.y) + ", z " +
+         ReadableNumber(box->min.z) + " to " + ReadableNumber(box->max.z);
 }
 
 std::string Count(std::size_t n, const char* one, const char* many) {

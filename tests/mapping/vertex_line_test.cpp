@@ -111,11 +111,7 @@ TEST(VertexLine, MappingTheHouseAgainChangesNoByte) {
     for (const char* section : {"", "roof"}) {
       SCOPED_TRACE("variant " + std::to_string(variant) + ", section '" + section + "'");
       MapParameters p;
-      const AxisAngleDeg r = MethodAxisAngle(variant, {1, 2, 3, 33});
-      p.AxisX = r.AxisX;
-      p.AxisY = r.AxisY;
-      p.AxisZ = r.AxisZ;
-      p.AngleDeg = r.AngleDeg;
+      p.SetRotation(MethodAxisAngle(variant, {1, 2, 3, 33}));
       p.DeleteUV = variant == kMethodCount;
       p.AcceptPoint = variant % 2 == 0;
       p.SectionName = section;
