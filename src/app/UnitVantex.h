@@ -231,6 +231,10 @@ class TFormVantex : public QMainWindow {
   void ModelPreviewUseMethod(int method);
   // The scope "proceed!" works: the preview's while it is open, else the whole model.
   MapScope ProceedScope() const;
+  // The model preview's projection while it is open (the planar kind otherwise), and why its
+  // controls hold none (empty when they do).
+  ProjectionChoice ProceedProjection() const;
+  QString ProceedProjectionProblem() const;
   // The boxes and check marks "proceed!" reads.
   ProceedControls ReadProceedControls() const;
 

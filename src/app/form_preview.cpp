@@ -55,6 +55,16 @@ MapScope TFormVantex::ProceedScope() const {
   return ModelPreview->Scope();
 }
 
+ProjectionChoice TFormVantex::ProceedProjection() const {
+  if (ModelPreview == nullptr || !ModelPreview->isVisible()) return {};
+  return ModelPreview->Projection();
+}
+
+QString TFormVantex::ProceedProjectionProblem() const {
+  if (ModelPreview == nullptr || !ModelPreview->isVisible()) return {};
+  return ModelPreview->ProjectionProblem();
+}
+
 void TFormVantex::CreateModelPreview() {
   ModelPreview = new ModelPreviewWindow(this);
   ModelPreview->ApplySettings(FPreviewSettings);

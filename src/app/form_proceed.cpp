@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "app/UnitVantex.h"
+#include "command/map_request.h"
 #include "mapping/model_file.h"
 #include "mapping/model_kind.h"
 #include "model/model_scope.h"
@@ -61,6 +62,12 @@ void TFormVantex::spbProceedClick() {
     Services().ShowMessage(this, QString::fromStdString(e.what()));
     return;
   }
+  // While the model preview is open, what it shows is what is written: its projection too.
+  if (const QString problem = ProceedProjectionProblem(); !problem.isEmpty()) {
+    Services().ShowMessage(this, problem);
+    return;
+  }
+  if (!params.DeleteUV) params.projection = ProceedProjection();
 
   if (SelectedFileName.isEmpty()) {
     Services().ShowMessage(this, QStringLiteral("Please select a file first."));
@@ -106,8 +113,11 @@ void TFormVantex::spbProceedClick() {
   };
   ModelSave save;
   try {
-    save = RewriteModelScriptInScope(path, *FMapper, *FInLines, *FOutLines, params, RewriteRules{},
-                                     show_line_message);
+    // A projection that gives faces uv of their own cannot be written line for line.
+    save = params.projection.LineForLine()
+               ? RewriteModelScriptInScope(path, *FMapper, *FInLines, *FOutLines, params,
+                                           RewriteRules{}, show_line_message)
+               : MapModelFile(path, params, RewriteRules{}, show_line_message);
   } catch (...) {
     show_summary();
     throw;

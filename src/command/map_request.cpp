@@ -173,4 +173,20 @@ MappedModel MapInMemory(LineList in, const MapParameters& params, LineEndRule en
   return mapped;
 }
 
+ModelSave MapModelFile(const std::string& path, const MapParameters& params,
+                       const RewriteRules& rules, const MapMessageSink& on_message,
+                       std::optional<RewriteCounts>* whole) {
+  const MappedModel mapped = MapInMemory(LoadLines(path), params, rules.line_ends, on_message);
+  if (whole != nullptr) *whole = mapped.whole;
+  if (mapped.nothing_matched) {
+    throw NothingInScope(path + ": no line in " + NarrowingText(params.scope, params.SectionName) +
+                         "; nothing written");
+  }
+  MapSummary worked = mapped.summary;
+  // A whole-model run that worked faces has something to do even when no line's uv changes.
+  if (mapped.whole) worked.vertex_lines += mapped.whole->worked_faces;
+  return SaveMappedLines(path, rules, mapped.in, mapped.out, worked, FileSystemOps::Real(),
+                         &mapped.ends);
+}
+
 }  // namespace vantexer

@@ -17,6 +17,7 @@
 #include "mapping/line_ends.h"
 #include "mapping/line_list.h"
 #include "mapping/map_parameters.h"
+#include "mapping/model_file.h"
 #include "mapping/model_kind.h"
 #include "model/model_scope.h"
 #include "rewrite/model_rewrite.h"
@@ -112,6 +113,16 @@ struct MappedModel {
 // throws (MapLineError in delete mode, NothingInScope), and RewriteError.
 MappedModel MapInMemory(LineList in, const MapParameters& params, LineEndRule ends,
                         const MapMessageSink& on_message = {});
+
+// Maps the model script at `path` in memory (MapInMemory, the breaks `rules` give) and saves it
+// in place with SaveMappedLines: the old content kept as its backup; nothing touched when the
+// run works nothing or leaves the bytes as they were. The window's "proceed!" takes this road
+// for a projection MapUV cannot do line for line. `whole`, when given, receives what such a
+// rewrite did. Throws FileError; NothingInScope ("... nothing written"), before anything on
+// disk changes, when a scope or section is set and no line matches it; what MapInMemory throws.
+ModelSave MapModelFile(const std::string& path, const MapParameters& params,
+                       const RewriteRules& rules = {}, const MapMessageSink& on_message = {},
+                       std::optional<RewriteCounts>* whole = nullptr);
 
 }  // namespace vantexer
 

@@ -365,8 +365,8 @@ std::span<const Vec3> FaceCorners(const Model& model, const ModelFace& face,
   return scratch;
 }
 
-ModelProjection ProjectModel(const LineList& lines, const Model& model,
-                             const MapParameters& params, const MapMessageSink& on_message) {
+ModelProjection FindModelWork(const LineList& lines, const Model& model,
+                              const MapParameters& params, const MapMessageSink& on_message) {
   ModelProjection result;
   std::optional<LineSelection> selection;
   std::vector<bool> in_scope;
@@ -398,17 +398,27 @@ ModelProjection ProjectModel(const LineList& lines, const Model& model,
     ++result.worked_faces;
     for (const std::uint32_t v : corners) result.bounds.Include(model.vertices[v].local);
   }
-  if (params.DeleteUV) return result;
+  return result;
+}
 
-  result.corner_uv.assign(model.face_vertices.size(), UV{});
-  Projector projector(model, params, result);
+void ProjectWork(const Model& model, const MapParameters& params, ModelProjection& work) {
+  work.corner_uv.assign(model.face_vertices.size(), UV{});
+  work.centre_corners.clear();
+  work.scales = {};
+  Projector projector(model, params, work);
   switch (params.projection.kind) {
-    case ProjectionKind::kPlanar: ProjectPlanar(model, params, result); break;
+    case ProjectionKind::kPlanar: ProjectPlanar(model, params, work); break;
     case ProjectionKind::kBox: projector.Box(); break;
     case ProjectionKind::kCylinder: projector.Cylinder(); break;
     case ProjectionKind::kSphere: projector.Sphere(); break;
     case ProjectionKind::kFace: projector.PerFace(); break;
   }
+}
+
+ModelProjection ProjectModel(const LineList& lines, const Model& model,
+                             const MapParameters& params, const MapMessageSink& on_message) {
+  ModelProjection result = FindModelWork(lines, model, params, on_message);
+  if (!params.DeleteUV) ProjectWork(model, params, result);
   return result;
 }
 

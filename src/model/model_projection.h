@@ -50,6 +50,15 @@ struct ModelProjection {
 ModelProjection ProjectModel(const LineList& lines, const Model& model,
                              const MapParameters& params, const MapMessageSink& on_message = {});
 
+// ProjectModel in two steps, for a caller that projects the same work again and again (the
+// preview): FindModelWork reads which lines and faces the run works (its section, scope and
+// point rule; for the planar kind, also its rotation, which `lines.uv` holds turned), leaving
+// `corner_uv` empty; ProjectWork then fills `corner_uv` and `scales` for `params`' projection and
+// ranges. The planar kind projects `lines.uv` in place, so it takes a fresh copy of the work.
+ModelProjection FindModelWork(const LineList& lines, const Model& model,
+                              const MapParameters& params, const MapMessageSink& on_message = {});
+void ProjectWork(const Model& model, const MapParameters& params, ModelProjection& work);
+
 // The unit pair (û, v̂) of a kind's own formulas turned into the run's (u, v): the swap
 // (û, v̂) -> (1 - v̂, 1 - û) first, then each inversion (û -> 1 - û), then the ranges.
 UV FinishUnitPair(double u_hat, double v_hat, const ProjectionParameters& params);

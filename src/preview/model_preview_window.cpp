@@ -12,8 +12,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -22,9 +24,13 @@
 #include <QVBoxLayout>
 
 #include "base/mapping_method.h"
+#include "command/map_request.h"
+#include "mapping/number_text.h"
 #include "mapping/model_file.h"
 #include "mapping/model_kind.h"
 #include "model/model_scope.h"
+#include "report/check_text.h"
+#include "report/report_text.h"
 #include "preview/model_view.h"
 #include "preview/uv_layout_view.h"
 #include "scene/face_tints.h"
@@ -60,6 +66,19 @@ QString LegendEntry(TintColor color, std::string_view label) {
   const QColor c = QColor::fromRgbF(color.r, color.g, color.b);
   return QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
       .arg(c.name(), FromBytes(label).toHtmlEscaped());
+}
+
+// A whole-model projection as the window's controls name it: "Box, keep aspect".
+QString ChoiceCaption(const ProjectionChoice& choice) {
+  QString caption = choice.kind == ProjectionKind::kPlanar
+                        ? QStringLiteral("main window's method")
+                        : FromBytes(KindRow(choice.kind).caption);
+  if (choice.tile > 0) {
+    caption += QStringLiteral(", tile every %1 units").arg(choice.tile);
+  } else if (choice.keep_aspect) {
+    caption += QStringLiteral(", keep aspect");
+  }
+  return caption;
 }
 
 }  // namespace
@@ -109,6 +128,34 @@ void ModelPreviewWindow::CreateControls() {
   bar->addWidget(fit_);
   bar->addStretch(1);
   layout->addLayout(bar);
+
+  // The projection: the main window's method, or one that fits the whole model.
+  auto* projection_bar = new QHBoxLayout();
+  projection_bar->addWidget(new QLabel(QStringLiteral("Projection:"), this));
+  projection_box_ = new QComboBox(this);
+  projection_box_->setObjectName(QStringLiteral("projectionBox"));
+  projection_box_->addItem(QStringLiteral("main window's method"));
+  for (const ProjectionKindRow& row : kProjectionKinds) {
+    projection_box_->addItem(FromBytes(row.caption));
+  }
+  projection_box_->setToolTip(
+      QStringLiteral("Box, cylinder, sphere and per face give faces uv of their own: vertex lines "
+                     "that faces share get copies where their faces need other uv"));
+  projection_bar->addWidget(projection_box_);
+  keep_aspect_ = new QCheckBox(QStringLiteral("Keep aspect"), this);
+  keep_aspect_->setToolTip(
+      QStringLiteral("One model unit gives the same share of the texture along u and v"));
+  projection_bar->addWidget(keep_aspect_);
+  tile_ = new QCheckBox(QStringLiteral("Tile every"), this);
+  tile_->setToolTip(QStringLiteral("Repeat the texture every so many model units"));
+  projection_bar->addWidget(tile_);
+  tile_units_ = new QLineEdit(QStringLiteral("1"), this);
+  tile_units_->setObjectName(QStringLiteral("tileUnits"));
+  tile_units_->setMaximumWidth(tile_units_->fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + 12);
+  projection_bar->addWidget(tile_units_);
+  projection_bar->addWidget(new QLabel(QStringLiteral("units"), this));
+  projection_bar->addStretch(1);
+  layout->addLayout(projection_bar);
 
   splitter_ = new QSplitter(Qt::Horizontal, this);
   auto* left = new QWidget(splitter_);
@@ -185,6 +232,12 @@ void ModelPreviewWindow::CreateControls() {
     connect(box, &QCheckBox::toggled, this, &ModelPreviewWindow::ApplySwitches);
   }
   connect(fit_, &QToolButton::clicked, view_, &ModelView::Fit);
+  connect(projection_box_, &QComboBox::currentIndexChanged, this,
+          &ModelPreviewWindow::ProjectionPicked);
+  for (QCheckBox* box : {keep_aspect_, tile_}) {
+    connect(box, &QCheckBox::toggled, this, &ModelPreviewWindow::ProjectionPicked);
+  }
+  connect(tile_units_, &QLineEdit::textChanged, this, &ModelPreviewWindow::ProjectionPicked);
   report_timer_ = new QTimer(this);
   report_timer_->setSingleShot(true);
   report_timer_->setInterval(0);
@@ -317,6 +370,10 @@ void ModelPreviewWindow::UpdateTitle() {
   if (!model_path_.isEmpty()) title += QStringLiteral(" - ") + QFileInfo(model_path_).fileName();
   const QString scope = ScopeCaption();
   if (!scope.isEmpty()) title += QStringLiteral(" - ") + scope;
+  if (projection_box_ != nullptr) {
+    const QString projection = ProjectionCaption();
+    if (!projection.isEmpty()) title += QStringLiteral(" - ") + projection;
+  }
   setWindowTitle(title);
 }
 
@@ -332,20 +389,79 @@ void ModelPreviewWindow::SetParametersInvalid(const QString& message) {
   Refresh();
 }
 
+std::optional<MapParameters> ModelPreviewWindow::RunParameters() const {
+  if (!params_ || !ProjectionProblem().isEmpty()) return std::nullopt;
+  MapParameters run = *params_;
+  run.scope = scope_;
+  if (!run.DeleteUV) run.projection = Projection();
+  return run;
+}
+
+ProjectionChoice ModelPreviewWindow::Projection() const {
+  ProjectionChoice choice;
+  const int index = projection_box_->currentIndex();
+  if (index > 0 && static_cast<std::size_t>(index) <= std::size(kProjectionKinds)) {
+    choice.kind = kProjectionKinds[static_cast<std::size_t>(index) - 1].kind;
+  }
+  choice.keep_aspect = keep_aspect_->isChecked();
+  if (tile_->isChecked() && ProjectionProblem().isEmpty()) {
+    choice.tile = ParseNumber(tile_units_->text().trimmed().toStdString());
+  }
+  return choice;
+}
+
+QString ModelPreviewWindow::ProjectionProblem() const {
+  if (!tile_->isChecked()) return {};
+  const std::string text = tile_units_->text().trimmed().toStdString();
+  if (const std::string problem = NumberProblem(text); !problem.empty()) {
+    return QStringLiteral("Tile every: ") + QString::fromStdString(problem);
+  }
+  if (!(ParseNumber(text) > 0)) return QStringLiteral("Tile every: a length above 0 is needed");
+  return {};
+}
+
+QString ModelPreviewWindow::ProjectionCaption() const {
+  const ProjectionChoice choice = Projection();
+  QStringList parts;
+  if (choice.kind != ProjectionKind::kPlanar) parts << projection_box_->currentText().toLower();
+  if (choice.keep_aspect && !(choice.tile > 0)) parts << QStringLiteral("aspect kept");
+  if (choice.tile > 0) {
+    parts << QStringLiteral("tiled every %1 units").arg(tile_units_->text().trimmed());
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+void ModelPreviewWindow::ChooseProjection(const ProjectionChoice& choice) {
+  int index = 0;
+  for (std::size_t i = 0; i < std::size(kProjectionKinds); ++i) {
+    if (kProjectionKinds[i].kind == choice.kind) index = static_cast<int>(i) + 1;
+  }
+  if (choice.kind == ProjectionKind::kPlanar) index = 0;
+  projection_box_->setCurrentIndex(index);
+  keep_aspect_->setChecked(choice.keep_aspect);
+  tile_->setChecked(choice.tile > 0);
+  if (choice.tile > 0) tile_units_->setText(QString::number(choice.tile, 'g', 15));
+}
+
+void ModelPreviewWindow::ProjectionPicked() {
+  tile_units_->setEnabled(tile_->isChecked());
+  UpdateTitle();
+  Refresh();
+  emit ProjectionChanged();
+}
+
 void ModelPreviewWindow::Refresh() {
   changes_stale_ = true;
   if (!session_) return;
-  const bool projected = params_.has_value();
-  if (projected) {
-    MapParameters scoped = *params_;
-    scoped.scope = scope_;
-    session_->Project(scoped);
-  }
+  const std::optional<MapParameters> run = RunParameters();
+  const bool projected = run.has_value();
+  if (projected) session_->Project(*run);
   const bool show_new = projected && new_uv_->isChecked();
   std::vector<float> corner_uv(2 * session_->Mesh().CornerCount());
   session_->FillCornerUv(show_new, corner_uv);
   view_->SetCornerUv(std::move(corner_uv));
-  if (projected && !params_->DeleteUV) {
+  // One arrow shows a planar projection; the other kinds look along many directions.
+  if (projected && !run->DeleteUV && run->projection.kind == ProjectionKind::kPlanar) {
     view_->SetArrow(ArrowSegments(
         ProjectionDirection(params_->AxisX, params_->AxisY, params_->AxisZ, params_->AngleDeg),
         session_->Mesh().bounds));
@@ -353,12 +469,13 @@ void ModelPreviewWindow::Refresh() {
     view_->SetArrow({});
   }
 
-  if (projected && !params_->DeleteUV) {
+  if (projected && !run->DeleteUV) {
     uv_layout_->SetRange({params_->MinU, params_->MinV, params_->MaxU, params_->MaxV}, true);
   } else {
     uv_layout_->SetRange({}, false);
   }
-  status_->setText(params_message_.isEmpty() ? model_status_ : params_message_);
+  const QString problem = params_message_.isEmpty() ? ProjectionProblem() : params_message_;
+  status_->setText(problem.isEmpty() ? model_status_ : problem);
   // The report (tints, layout, tables) and the changed lines follow as soon as the events of
   // this change are handled: a burst of changes computes them once.
   report_timer_->start();
@@ -372,7 +489,7 @@ void ModelPreviewWindow::FlushReport() {
 
 void ModelPreviewWindow::RefreshReport() {
   if (!session_) return;
-  const bool show_new = params_.has_value() && new_uv_->isChecked();
+  const bool show_new = session_->Projected() && RunParameters() && new_uv_->isChecked();
   std::vector<float> corner_tints(session_->Mesh().CornerCount());
   session_->FillCornerTints(show_new, corner_tints);
   view_->SetCornerTints(std::move(corner_tints));
@@ -412,28 +529,42 @@ void ModelPreviewWindow::ShowReport() {
   counts_table_->resizeColumnsToContents();
 
   groups_table_->setRowCount(static_cast<int>(report->groups.size()));
-  QStringList split;
+  QStringList notes;
   for (int r = 0; r < static_cast<int>(report->groups.size()); ++r) {
     const TextureGroup& g = report->groups[static_cast<std::size_t>(r)];
     const QString name = g.texture ? FromBytes(*g.texture) : QStringLiteral("(untextured)");
     groups_table_->setItem(r, 0, Cell(name));
     groups_table_->setItem(r, 1, Cell(QString::number(g.faces), true));
+    // A whole-model projection that leaves more of the texture clean than any fixed method is
+    // offered in its place.
+    const bool suggested = g.suggestion.has_value();
     groups_table_->setItem(
         r, 2,
-        Cell(FromBytes(MethodRow(g.best_method).shown_caption)));
+        Cell(suggested ? ChoiceCaption(*g.suggestion)
+                       : FromBytes(MethodRow(g.best_method).shown_caption)));
     groups_table_->setItem(
-        r, 3, Cell(QStringLiteral("%1 %").arg(g.clean_share * 100, 0, 'f', 0), true));
+        r, 3,
+        Cell(QString::fromStdString(SharePercent(suggested ? g.suggestion_share : g.clean_share)),
+             true));
     auto* use = new QPushButton(QStringLiteral("Use"), groups_table_);
-    use->setToolTip(QStringLiteral("Map this texture alone with its best method"));
+    use->setToolTip(suggested ? QStringLiteral("Map this texture alone with this projection")
+                              : QStringLiteral("Map this texture alone with its best method"));
     connect(use, &QPushButton::clicked, this, [this, r] { UseGroup(r); });
     groups_table_->setCellWidget(r, 4, use);
-    if (g.NeedsSeveralProjections()) split << name;
+    if (const std::string advice = GroupAdvice(g); !advice.empty()) {
+      notes << name + QStringLiteral(": ") + QString::fromStdString(advice);
+    }
   }
-  if (!split.isEmpty()) {
-    report_note_->setText(
-        QStringLiteral("Needs more than one projection (under 70 % clean with its best method): %1")
-            .arg(split.join(QStringLiteral(", "))));
+  // What the whole projection does first (a flat projection, ranges that squeeze the texture,
+  // faces turned in the world), then each texture's advice, as `check` words them.
+  QStringList all;
+  for (const std::string& note : ProjectionNotes(*report)) all << QString::fromStdString(note);
+  if (const std::string turned = TurnedFacesNote(report->turned_faces, report->faces.size());
+      !turned.empty()) {
+    all << QString::fromStdString(turned);
   }
+  all << notes;
+  report_note_->setText(all.join(QStringLiteral("\n")));
 }
 
 void ModelPreviewWindow::UseGroup(int row) {
@@ -445,6 +576,11 @@ void ModelPreviewWindow::UseGroup(int row) {
   MapScope scope;
   scope.texture = group.texture.value_or(std::string());  // the empty name: untextured
   ChooseScope(scope);
+  if (group.suggestion) {
+    ChooseProjection(*group.suggestion);
+    return;
+  }
+  ChooseProjection({});
   emit UseMethodRequested(group.best_method);
 }
 
@@ -455,18 +591,21 @@ void ModelPreviewWindow::RefreshChanges() {
     changes_label_->clear();
     return;
   }
-  if (!params_) {
-    changes_label_->setText(params_message_);
+  const std::optional<MapParameters> run = RunParameters();
+  if (!run) {
+    changes_label_->setText(params_message_.isEmpty() ? ProjectionProblem() : params_message_);
     return;
   }
-  MapParameters scoped = *params_;
-  scoped.scope = scope_;
-  const ChangeList changes = session_->Changes(scoped, kShownChanges);
+  const ChangeList changes = session_->Changes(*run, kShownChanges);
   changes_table_->setUpdatesEnabled(false);
   changes_table_->setRowCount(static_cast<int>(changes.first.size()));
   for (int r = 0; r < static_cast<int>(changes.first.size()); ++r) {
     const LineChange& c = changes.first[static_cast<std::size_t>(r)];
-    changes_table_->setItem(r, 0, Cell(QString::number(c.line + 1), true));
+    // An added line is shown after the line it follows.
+    changes_table_->setItem(
+        r, 0,
+        Cell(c.added ? QStringLiteral("+ after %1").arg(c.line + 1) : QString::number(c.line + 1),
+             true));
     changes_table_->setItem(r, 1, Cell(FromBytes(c.old_text)));
     changes_table_->setItem(r, 2, Cell(FromBytes(c.new_text)));
   }
@@ -501,6 +640,10 @@ PreviewSettings ModelPreviewWindow::CurrentSettings() const {
   s.Wireframe = wireframe_->isChecked();
   s.Perspective = perspective_->isChecked();
   s.Tab = tabs_->currentIndex();
+  s.Projection = projection_box_->currentIndex();
+  s.KeepAspect = keep_aspect_->isChecked();
+  s.Tile = tile_->isChecked();
+  s.TileUnits = tile_units_->text().toStdString();
   return s;
 }
 
@@ -514,6 +657,16 @@ void ModelPreviewWindow::ApplySettings(const PreviewSettings& s) {
   wireframe_->setChecked(s.Wireframe);
   perspective_->setChecked(s.Perspective);
   tabs_->setCurrentIndex(s.Tab);
+  {
+    // One refresh for the four controls.
+    const QSignalBlocker block_box(projection_box_), block_aspect(keep_aspect_),
+        block_tile(tile_), block_units(tile_units_);
+    projection_box_->setCurrentIndex(s.Projection);
+    keep_aspect_->setChecked(s.KeepAspect);
+    tile_->setChecked(s.Tile);
+    tile_units_->setText(QString::fromStdString(s.TileUnits));
+  }
+  ProjectionPicked();
   ApplySwitches();
 }
 

@@ -18,6 +18,7 @@ class QCheckBox;
 class QMimeData;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QRadioButton;
 class QSplitter;
 class QTabWidget;
@@ -64,6 +65,18 @@ class ModelPreviewWindow : public QWidget {
   const MapScope& Scope() const { return scope_; }
   // The scope in words (ScopeText: "texture 'bark'", "face tag 200"); empty for the whole model.
   QString ScopeCaption() const;
+
+  // The projection chosen in the window, which the view shows and "proceed!" writes while the
+  // window is open: the planar kind (the main window's method) unless another is picked, with
+  // the aspect and tile choices. Delete mode ignores it.
+  ProjectionChoice Projection() const;
+  // Why the projection controls hold no projection ("Tile every: ..."); empty when they do.
+  QString ProjectionProblem() const;
+  // The projection in words for a caption: "box, aspect kept, tiled every 2 units"; empty for
+  // the main window's method alone.
+  QString ProjectionCaption() const;
+  // Sets the projection controls (as the user would).
+  void ChooseProjection(const ProjectionChoice& choice);
   // Picks a scope from the lists (as the user would); false when the model has no such choice.
   bool ChooseScope(const MapScope& scope);
 
@@ -75,6 +88,10 @@ class ModelPreviewWindow : public QWidget {
   ModelView* View() const { return view_; }
   UvLayoutView* UvLayout() const { return uv_layout_; }
   QComboBox* ScopeBox() const { return scope_box_; }
+  QComboBox* ProjectionBox() const { return projection_box_; }
+  QCheckBox* KeepAspectBox() const { return keep_aspect_; }
+  QCheckBox* TileBox() const { return tile_; }
+  QLineEdit* TileEdit() const { return tile_units_; }
   QRadioButton* NewUvButton() const { return new_uv_; }
   QRadioButton* CurrentUvButton() const { return current_uv_; }
   QCheckBox* ModelTexturesBox() const { return model_textures_; }
@@ -93,6 +110,8 @@ class ModelPreviewWindow : public QWidget {
  signals:
   // The user picked another scope.
   void ScopeChanged();
+  // The projection controls changed.
+  void ProjectionChanged();
   // "Use" on a row of the report: the method the row names (0..5).
   void UseMethodRequested(int method);
   // The window was closed by the user.
@@ -116,6 +135,9 @@ class ModelPreviewWindow : public QWidget {
   void ApplySwitches();
   void ScopePicked(int index);
   void UseGroup(int row);
+  void ProjectionPicked();
+  // The main window's parameters with the window's scope and projection: what "proceed!" runs.
+  std::optional<MapParameters> RunParameters() const;
 
   std::unique_ptr<PreviewSession> session_;
   QString model_path_;
@@ -128,6 +150,10 @@ class ModelPreviewWindow : public QWidget {
   ModelView* view_ = nullptr;
   UvLayoutView* uv_layout_ = nullptr;
   QComboBox* scope_box_ = nullptr;
+  QComboBox* projection_box_ = nullptr;
+  QCheckBox* keep_aspect_ = nullptr;
+  QCheckBox* tile_ = nullptr;
+  QLineEdit* tile_units_ = nullptr;
   QRadioButton* new_uv_ = nullptr;
   QRadioButton* current_uv_ = nullptr;
   QCheckBox* model_textures_ = nullptr;

@@ -492,6 +492,11 @@ ProjectionReport BuildProjectionReport(const LineList& lines, const Model& model
 
 ReportInputs ReportInputsFor(const LineList& lines, const Model& model, const MapParameters& params,
                              const MapMessageSink& on_message) {
+  return ReportInputsFor(model, params, ProjectModel(lines, model, params, on_message));
+}
+
+ReportInputs ReportInputsFor(const Model& model, const MapParameters& params,
+                             ModelProjection projection) {
   ReportInputs inputs;
   inputs.model = &model;
   const std::size_t vertex_count = model.vertices.size();
@@ -506,8 +511,6 @@ ReportInputs ReportInputsFor(const LineList& lines, const Model& model, const Ma
     for (std::size_t f = 0; f < model.faces.size(); ++f) inputs.in_scope[f] = in[f];
   }
 
-  // The run's one projection: what `map` writes, line for line or face by face.
-  ModelProjection projection = ProjectModel(lines, model, params, on_message);
   const WorkedLines& worked = projection.lines;
   if (params.DeleteUV) {
     // Nothing is written.

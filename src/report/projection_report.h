@@ -144,6 +144,9 @@ ProjectionReport BuildProjectionReport(const LineList& lines, const Model& model
 // scope resolved on `model`. `lines` and `model` must outlive the inputs.
 ReportInputs ReportInputsFor(const LineList& lines, const Model& model, const MapParameters& params,
                              const MapMessageSink& on_message = {});
+// The same from the run's projection, computed already (ProjectModel of the same arguments).
+ReportInputs ReportInputsFor(const Model& model, const MapParameters& params,
+                             ModelProjection projection);
 
 // Fills the suggestion of each group of `report` (made by BuildProjectionReport from the same
 // arguments) that needs more than one fixed projection: each whole-model kind (box, cylinder,

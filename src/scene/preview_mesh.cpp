@@ -20,7 +20,7 @@ PreviewMesh BuildPreviewMesh(const Model& model) {
   // Corners are collected per material first, so that each material is one draw call.
   struct Pending {
     std::vector<float> positions, normals, edges;
-    std::vector<std::uint32_t> vertex, face;
+    std::vector<std::uint32_t> vertex, face, face_vertex;
   };
   std::vector<Pending> by_material(model.materials.size());
   std::vector<Vec3> corners;
@@ -69,6 +69,7 @@ PreviewMesh BuildPreviewMesh(const Model& model) {
                                                static_cast<float>(normal.z)});
         out.vertex.push_back(vertices[k]);
         out.face.push_back(drawn.face);
+        out.face_vertex.push_back(face.first + k);
         mesh.bounds.Include(p);
       }
     }
@@ -85,6 +86,8 @@ PreviewMesh BuildPreviewMesh(const Model& model) {
     mesh.edges.insert(mesh.edges.end(), part.edges.begin(), part.edges.end());
     mesh.corner_vertex.insert(mesh.corner_vertex.end(), part.vertex.begin(), part.vertex.end());
     mesh.corner_face.insert(mesh.corner_face.end(), part.face.begin(), part.face.end());
+    mesh.corner_face_vertex.insert(mesh.corner_face_vertex.end(), part.face_vertex.begin(),
+                                   part.face_vertex.end());
     part = Pending{};
   }
   return mesh;
@@ -100,15 +103,28 @@ VertexUv CurrentUv(const Model& model) {
   return out;
 }
 
-void FillCornerUv(const PreviewMesh& mesh, const VertexUv& vertex_uv, std::span<float> out) {
-  const std::uint32_t* vertex = mesh.corner_vertex.data();
-  const float* uv = vertex_uv.uv.data();
+CornerUv CornerUvOf(const Model& model, const VertexUv& vertex_uv) {
+  CornerUv out;
+  out.uv.resize(2 * model.face_vertices.size());
+  out.present.resize(model.face_vertices.size());
+  for (std::size_t i = 0; i < model.face_vertices.size(); ++i) {
+    const std::uint32_t v = model.face_vertices[i];
+    out.uv[2 * i] = vertex_uv.uv[2 * v];
+    out.uv[2 * i + 1] = vertex_uv.uv[2 * v + 1];
+    out.present[i] = vertex_uv.present[v];
+  }
+  return out;
+}
+
+void FillCornerUv(const PreviewMesh& mesh, const CornerUv& corner_uv, std::span<float> out) {
+  const std::uint32_t* corner = mesh.corner_face_vertex.data();
+  const float* uv = corner_uv.uv.data();
   float* target = out.data();
-  const std::size_t count = mesh.corner_vertex.size();
+  const std::size_t count = mesh.corner_face_vertex.size();
   for (std::size_t i = 0; i < count; ++i) {
-    // A vertex without uv holds (0, 0) in `uv`.
-    target[2 * i] = uv[2 * vertex[i]];
-    target[2 * i + 1] = uv[2 * vertex[i] + 1];
+    // A corner without uv holds (0, 0) in `uv`.
+    target[2 * i] = uv[2 * corner[i]];
+    target[2 * i + 1] = uv[2 * corner[i] + 1];
   }
 }
 

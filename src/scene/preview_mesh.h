@@ -31,6 +31,7 @@ struct PreviewMesh {
   std::vector<float> edges;
   std::vector<std::uint32_t> corner_vertex;  // index into Model::vertices
   std::vector<std::uint32_t> corner_face;    // index into Model::faces
+  std::vector<std::uint32_t> corner_face_vertex;  // index into Model::face_vertices
   std::vector<MeshGroup> groups;             // in the order of Model::materials
   Box3 bounds;                              // of the corners
   std::size_t faces_drawn = 0;               // drawn faces that made triangles
@@ -44,28 +45,38 @@ struct PreviewMesh {
 // readable and placed is left out.
 PreviewMesh BuildPreviewMesh(const Model& model);
 
-// The uv of each vertex of the model: 2 floats per vertex, and whether it has one.
-struct VertexUv {
+// Uv pairs, 2 floats each, and whether each is there.
+struct UvPairs {
   std::vector<float> uv;
   std::vector<std::uint8_t> present;
 
-  void Resize(std::size_t vertices) {
-    uv.assign(2 * vertices, 0.0f);
-    present.assign(vertices, 0);
+  void Resize(std::size_t count) {
+    uv.assign(2 * count, 0.0f);
+    present.assign(count, 0);
   }
-  void Set(std::size_t vertex, double u, double v) {
-    uv[2 * vertex] = static_cast<float>(u);
-    uv[2 * vertex + 1] = static_cast<float>(v);
-    present[vertex] = 1;
+  void Set(std::size_t i, double u, double v) {
+    uv[2 * i] = static_cast<float>(u);
+    uv[2 * i + 1] = static_cast<float>(v);
+    present[i] = 1;
   }
 };
+
+// The uv of each vertex of the model (one per Model::vertices entry).
+struct VertexUv : UvPairs {};
+
+// The uv of each face corner (one per Model::face_vertices entry): a projection that gives faces
+// uv of their own shows one vertex line with different uv in different faces.
+struct CornerUv : UvPairs {};
 
 // The uv pairs written in the file (none where a vertex line has none).
 VertexUv CurrentUv(const Model& model);
 
-// Writes the uv of each corner of `mesh` from `vertex_uv` into `out` (2 floats per corner;
-// (0, 0) for a vertex without uv). `out` must hold 2 * mesh.CornerCount() floats.
-void FillCornerUv(const PreviewMesh& mesh, const VertexUv& vertex_uv, std::span<float> out);
+// Each face corner with the uv of its vertex.
+CornerUv CornerUvOf(const Model& model, const VertexUv& vertex_uv);
+
+// Writes the uv of each corner of `mesh` from `corner_uv` into `out` (2 floats per corner;
+// (0, 0) for a corner without uv). `out` must hold 2 * mesh.CornerCount() floats.
+void FillCornerUv(const PreviewMesh& mesh, const CornerUv& corner_uv, std::span<float> out);
 
 }  // namespace vantexer
 

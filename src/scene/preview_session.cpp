@@ -7,6 +7,7 @@
 #include "mapping/kvVantex.h"
 #include "mapping/projection.h"
 #include "model/model_scope.h"
+#include "rewrite/model_rewrite.h"
 
 namespace vantexer {
 namespace {
@@ -22,6 +23,10 @@ std::string Lower(std::string_view text) {
 bool SameName(const std::optional<std::string>& a, const std::optional<std::string>& b) {
   if (a.has_value() != b.has_value()) return false;
   return !a || Lower(*a) == Lower(*b);
+}
+
+bool SameRotation(const AxisAngleDeg& a, const AxisAngleDeg& b) {
+  return a.AxisX == b.AxisX && a.AxisY == b.AxisY && a.AxisZ == b.AxisZ && a.AngleDeg == b.AngleDeg;
 }
 
 }  // namespace
@@ -85,24 +90,49 @@ ChangeList ListChanges(const LineList& before, const LineList& after, std::size_
   return changes;
 }
 
+ChangeList ListChanges(const LineList& before, const LineList& after,
+                       std::span<const std::uint32_t> new_line, std::size_t keep) {
+  ChangeList changes;
+  const auto note = [&](LineChange change) {
+    ++changes.total;
+    if (changes.first.size() < keep) changes.first.push_back(std::move(change));
+  };
+  std::size_t next = 0;  // the first line of `after` not yet seen
+  for (std::size_t i = 0; i < before.size() && i < new_line.size(); ++i) {
+    const std::size_t to = new_line[i];
+    if (to >= after.size()) continue;
+    // Lines added before this one follow the line before it.
+    for (; next < to; ++next) note({i == 0 ? 0 : i - 1, {}, std::string(after[next]), true});
+    next = to + 1;
+    if (before[i] != after[to]) note({i, std::string(before[i]), std::string(after[to]), false});
+  }
+  for (; next < after.size(); ++next) {
+    note({before.empty() ? 0 : before.size() - 1, {}, std::string(after[next]), true});
+  }
+  return changes;
+}
+
 PreviewSession::PreviewSession(LineList lines)
     : lines_(std::move(lines)),
       model_(ReadModel(lines_)),
       mesh_(std::make_shared<const PreviewMesh>(BuildPreviewMesh(model_))),
       choices_(ListScopeChoices(model_)),
-      current_uv_(vantexer::CurrentUv(model_)) {}
+      current_uv_(vantexer::CurrentUv(model_)),
+      current_corner_uv_(CornerUvOf(model_, current_uv_)) {}
 
 std::optional<LineSelection> PreviewSession::SelectionFor(const MapScope& scope) const {
   if (scope.empty()) return std::nullopt;
   return SelectScope(model_, scope).lines;
 }
 
+bool PreviewSession::SameWork(const WorkKey& a, const WorkKey& b) {
+  return a.section == b.section && SameScope(a.scope, b.scope) &&
+         a.accept_point == b.accept_point && a.delete_uv == b.delete_uv;
+}
+
 void PreviewSession::FindWork(const MapParameters& params) {
   WorkKey key{params.SectionName, params.scope, params.AcceptPoint, params.DeleteUV};
-  if (work_key_ && work_key_->section == key.section && SameScope(work_key_->scope, key.scope) &&
-      work_key_->accept_point == key.accept_point && work_key_->delete_uv == key.delete_uv) {
-    return;
-  }
+  if (work_key_ && SameWork(*work_key_, key)) return;
   work_key_ = std::move(key);
   const std::optional<LineSelection> selection = SelectionFor(params.scope);
   const LineSelection* selected = selection ? &*selection : nullptr;
@@ -140,11 +170,16 @@ void PreviewSession::FindWork(const MapParameters& params) {
 }
 
 void PreviewSession::Project(const MapParameters& params) {
-  FindWork(params);
   params_ = params;
   projected_ = true;
   report_.reset();
+  projection_.reset();
   new_uv_ = current_uv_;
+  if (!params.projection.LineForLine() && !params.DeleteUV) {
+    ProjectWhole(params);
+    return;
+  }
+  FindWork(params);
   if (params.DeleteUV) {
     // Delete mode takes the uv pairs off the lines it works.
     for (const std::uint32_t vertex : worked_vertex_) {
@@ -152,31 +187,87 @@ void PreviewSession::Project(const MapParameters& params) {
       new_uv_.present[vertex] = 0;
       new_uv_.uv[2 * vertex] = new_uv_.uv[2 * vertex + 1] = 0;
     }
-    return;
+  } else {
+    const Rotation rotation =
+        MakeRotation(params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg);
+    ProjectionBounds bounds;
+    for (std::size_t i = 0; i < worked_positions_.size(); ++i) {
+      const PlanePoint p = TurnToPlane(rotation.Matrix, worked_positions_[i]);
+      bounds.IncludePoint(p.x, p.y);
+      scratch_[i] = {p.x, p.y};
+    }
+    // Without usable bounds the run leaves the script as it is.
+    if (bounds.Valid) {
+      ProjectTurnedPoints(scratch_, bounds, ProjectionParametersOf(params));
+      KeepAsWritten(scratch_);
+      for (std::size_t i = 0; i < scratch_.size(); ++i) {
+        if (worked_vertex_[i] != kNoIndex) {
+          new_uv_.Set(worked_vertex_[i], scratch_[i].u, scratch_[i].v);
+        }
+      }
+    }
   }
-  const Rotation rotation = MakeRotation(params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg);
-  ProjectionBounds bounds;
-  for (std::size_t i = 0; i < worked_positions_.size(); ++i) {
-    const PlanePoint p = TurnToPlane(rotation.Matrix, worked_positions_[i]);
-    bounds.IncludePoint(p.x, p.y);
-    scratch_[i] = {p.x, p.y};
+  new_corner_uv_ = CornerUvOf(model_, new_uv_);
+}
+
+void PreviewSession::ProjectWhole(const MapParameters& params) {
+  WorkKey key{params.SectionName, params.scope, params.AcceptPoint, params.DeleteUV};
+  const AxisAngleDeg rotation{params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg};
+  const bool planar = params.projection.kind == ProjectionKind::kPlanar;
+  if (!whole_key_ || !SameWork(*whole_key_, key) ||
+      (planar && !SameRotation(whole_rotation_, rotation))) {
+    whole_work_ = FindModelWork(lines_, model_, params);
+    whole_key_ = std::move(key);
+    whole_rotation_ = rotation;
   }
-  if (!bounds.Valid) return;  // nothing usable: the run leaves the script as it is
-  ProjectTurnedPoints(scratch_, bounds, ProjectionParametersOf(params));
-  KeepAsWritten(scratch_);
-  for (std::size_t i = 0; i < scratch_.size(); ++i) {
-    if (worked_vertex_[i] != kNoIndex) new_uv_.Set(worked_vertex_[i], scratch_[i].u, scratch_[i].v);
+  // The other kinds read raw positions, so the work of any rotation serves them. The planar kind
+  // projects the work's own turned points in place: each run gets a copy.
+  ModelProjection projection = *whole_work_;
+  ProjectWork(model_, params, projection);
+  KeepAsWritten(projection.corner_uv);
+
+  // What each vertex line shows outside the worked faces: a planar run writes every worked line
+  // (the faces sharing them change too); the other kinds leave the lines other faces use as
+  // they are.
+  if (!params.projection.SplitsLines()) {
+    std::vector<UV> uv = projection.lines.uv;
+    KeepAsWritten(uv);
+    std::size_t next = 0, v = 0;
+    const std::size_t vertex_count = model_.vertices.size();
+    const auto& marks = projection.lines.marks;
+    for (std::size_t line = 0; line < marks.size(); ++line) {
+      if (marks[line] == WorkedLines::kCopy) continue;
+      const UV line_uv = uv[next++];
+      if (marks[line] != WorkedLines::kVertex) continue;
+      while (v < vertex_count && model_.vertices[v].line < line) ++v;
+      if (v < vertex_count && model_.vertices[v].line == line) new_uv_.Set(v, line_uv.u, line_uv.v);
+    }
   }
+  new_corner_uv_ = CornerUvOf(model_, new_uv_);
+  for (std::size_t f = 0; f < model_.faces.size(); ++f) {
+    if (projection.roles[f] != FaceRole::kWorked) continue;
+    const ModelFace& face = model_.faces[f];
+    for (std::uint32_t c = face.first; c < face.first + face.count; ++c) {
+      new_corner_uv_.Set(c, projection.corner_uv[c].u, projection.corner_uv[c].v);
+    }
+  }
+  projection_ = std::move(projection);
 }
 
 const ProjectionReport* PreviewSession::Report() {
   if (!projected_) return nullptr;
-  if (!report_) report_ = BuildProjectionReport(lines_, model_, params_);
+  if (!report_) {
+    // The report of a whole-model projection reads the very projection shown.
+    report_ = projection_ ? ComputeProjectionReport(ReportInputsFor(model_, params_, *projection_))
+                          : BuildProjectionReport(lines_, model_, params_);
+    // A texture no fixed method maps well is offered the whole-model projection that does best.
+    SuggestProjections(*report_, lines_, model_, params_);
+  }
   return &*report_;
 }
 
 void PreviewSession::FillCornerUv(bool new_uv, std::span<float> out) const {
-  vantexer::FillCornerUv(*mesh_, new_uv && projected_ ? new_uv_ : current_uv_, out);
+  vantexer::FillCornerUv(*mesh_, new_uv && projected_ ? new_corner_uv_ : current_corner_uv_, out);
 }
 
 std::vector<FaceTint> PreviewSession::FaceTints(bool new_uv) {
@@ -206,10 +297,21 @@ UvLayout PreviewSession::Layout(bool new_uv) {
     }
   }
   const std::vector<FaceTint> tints = FaceTints(new_uv);
-  return LayOutUv(model_, new_uv && projected_ ? new_uv_ : current_uv_, faces, tints);
+  return LayOutUv(model_, new_uv && projected_ ? new_corner_uv_ : current_corner_uv_, faces,
+                  tints);
 }
 
 ChangeList PreviewSession::Changes(const MapParameters& params, std::size_t keep) const {
+  if (!params.projection.LineForLine() && !params.DeleteUV) {
+    try {
+      const ModelRewrite rewrite = RewriteModelLines(lines_, params, LineEndRule::kKeep);
+      return ListChanges(lines_, rewrite.output.lines, rewrite.output.new_line, keep);
+    } catch (const std::exception& e) {
+      ChangeList failed;
+      failed.error = e.what();
+      return failed;
+    }
+  }
   TkvVantexer mapper;
   LineList out;
   try {

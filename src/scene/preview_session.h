@@ -1,7 +1,8 @@
 // Everything the model preview shows of one model script, computed from its lines, its structure
 // and the mapping parameters by the same functions that write: the new uv comes from the
-// rewrite's own first pass and projection step, the flags from the projection report, the list
-// of changed lines from MapUV itself.
+// rewrite's own first pass and projection step (or, for a projection that gives faces uv of their
+// own, from the one model projection the rewrite layer writes), the flags from the projection
+// report, the list of changed lines from MapUV or the rewrite layer itself.
 
 #ifndef VANTEXER_SCENE_PREVIEW_SESSION_H_
 #define VANTEXER_SCENE_PREVIEW_SESSION_H_
@@ -17,6 +18,7 @@
 #include "mapping/line_list.h"
 #include "mapping/map_parameters.h"
 #include "model/model.h"
+#include "model/model_projection.h"
 #include "report/projection_report.h"
 #include "scene/face_tints.h"
 #include "scene/preview_mesh.h"
@@ -38,8 +40,9 @@ std::vector<ScopeChoice> ListScopeChoices(const Model& model);
 bool SameScope(const MapScope& a, const MapScope& b);
 
 struct LineChange {
-  std::size_t line = 0;  // from 0
+  std::size_t line = 0;  // from 0: the line of the input; for an added line, the one it follows
   std::string old_text, new_text;
+  bool added = false;  // a vertex line the run inserts (old_text empty)
 };
 
 struct ChangeList {
@@ -50,6 +53,10 @@ struct ChangeList {
 
 // The lines `after` differs from `before` in, as a run leaves them (the same number of lines).
 ChangeList ListChanges(const LineList& before, const LineList& after, std::size_t keep);
+// The same for a run that added lines: `new_line` gives where each line of `before` went in
+// `after`; the lines of `after` no line went to are listed as added, after the line before them.
+ChangeList ListChanges(const LineList& before, const LineList& after,
+                       std::span<const std::uint32_t> new_line, std::size_t keep);
 
 class PreviewSession {
  public:
@@ -63,13 +70,18 @@ class PreviewSession {
   const std::vector<ScopeChoice>& Choices() const { return choices_; }
   const VertexUv& CurrentUv() const { return current_uv_; }
 
-  // The uv `map` would write with `params` (its scope and section included): computed at once
-  // for each vertex line the run works; the others keep the file's. The lines the run works are
-  // found again only when the section, the scope, the point rule or delete mode change; a new
-  // method or range only turns and projects them (see the benchmark).
+  // The uv `map` would write with `params` (its scope, section and projection included):
+  // computed at once for each face corner the run works; the others keep the file's. The lines
+  // the run works are found again only when the section, the scope, the point rule or delete
+  // mode change (and, for a planar run beyond the line-for-line one, its rotation); a new method,
+  // kind or range only projects them again (see the benchmark).
   void Project(const MapParameters& params);
   bool Projected() const { return projected_; }
+  // The uv of each vertex line after a line-for-line run (MapUV's own); for a projection that
+  // gives faces uv of their own, the file's uv, with the worked lines' first uv.
   const VertexUv& NewUv() const { return new_uv_; }
+  // The uv each face corner shows after the latest Project (the file's before it).
+  const CornerUv& NewCornerUv() const { return projected_ ? new_corner_uv_ : current_corner_uv_; }
   // Vertex lines (model vertices) the latest run works.
   std::size_t WorkedVertexLines() const { return worked_vertices_; }
 
@@ -85,7 +97,8 @@ class PreviewSession {
   UvLayout Layout(bool new_uv);
 
   // The lines "proceed!" would change with `params`: MapUV on the lines, with the scope's
-  // selection (MapUVInScope), compared line by line. At most `keep` are listed.
+  // selection (MapUVInScope), compared line by line; or, for a projection MapUV cannot do line
+  // for line, the rewrite layer's output, with its added lines. At most `keep` are listed.
   ChangeList Changes(const MapParameters& params, std::size_t keep) const;
 
  private:
@@ -96,7 +109,9 @@ class PreviewSession {
     bool accept_point = false;
     bool delete_uv = false;
   };
+  static bool SameWork(const WorkKey& a, const WorkKey& b);
   void FindWork(const MapParameters& params);
+  void ProjectWhole(const MapParameters& params);
   std::vector<FaceTint> FaceTints(bool new_uv);
   std::optional<LineSelection> SelectionFor(const MapScope& scope) const;
 
@@ -116,6 +131,15 @@ class PreviewSession {
   std::vector<UV> scratch_;
   std::size_t worked_vertices_ = 0;
   VertexUv new_uv_;
+  CornerUv current_corner_uv_, new_corner_uv_;
+
+  // A projection that gives faces uv of their own: the work found for it (with the rotation it
+  // was found under, which matters to a planar run) and the latest projection of it, which the
+  // report reads.
+  std::optional<WorkKey> whole_key_;
+  AxisAngleDeg whole_rotation_{};
+  std::optional<ModelProjection> whole_work_;
+  std::optional<ModelProjection> projection_;
 
   std::optional<ProjectionReport> report_;
 };

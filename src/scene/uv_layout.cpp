@@ -5,20 +5,21 @@
 
 namespace vantexer {
 
-UvLayout LayOutUv(const Model& model, const VertexUv& vertex_uv,
+UvLayout LayOutUv(const Model& model, const CornerUv& corner_uv,
                   std::span<const std::uint32_t> faces, std::span<const FaceTint> face_tints) {
   UvLayout layout;
   layout.starts.push_back(0);
   bool any = false;
   for (const std::uint32_t f : faces) {
     const ModelFace& face = model.faces[f];
-    const auto vertices = model.FaceVertices(face);
-    if (vertices.empty()) continue;
+    if (face.count == 0) continue;
     bool complete = true;
-    for (const std::uint32_t v : vertices) complete = complete && vertex_uv.present[v];
+    for (std::uint32_t c = face.first; c < face.first + face.count; ++c) {
+      complete = complete && corner_uv.present[c];
+    }
     if (!complete) continue;
-    for (const std::uint32_t v : vertices) {
-      const float u = vertex_uv.uv[2 * v], w = vertex_uv.uv[2 * v + 1];
+    for (std::uint32_t c = face.first; c < face.first + face.count; ++c) {
+      const float u = corner_uv.uv[2 * c], w = corner_uv.uv[2 * c + 1];
       layout.uv.push_back(u);
       layout.uv.push_back(w);
       if (!any) {

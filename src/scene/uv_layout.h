@@ -26,10 +26,10 @@ struct UvLayout {
   std::size_t FaceCount() const { return tints.size(); }
 };
 
-// The uv polygons of `faces` (indices into Model::faces, each taken once) from `vertex_uv`, with
+// The uv polygons of `faces` (indices into Model::faces, each taken once) from `corner_uv`, with
 // the tint of each face from `face_tints` (one per Model::faces entry, or empty for none).
-// Faces with a vertex without uv are left out.
-UvLayout LayOutUv(const Model& model, const VertexUv& vertex_uv,
+// Faces with a corner without uv are left out.
+UvLayout LayOutUv(const Model& model, const CornerUv& corner_uv,
                   std::span<const std::uint32_t> faces, std::span<const FaceTint> face_tints);
 
 // The part of uv space the layout shows: the tile [0, 1] x [0, 1] with its eight neighbours, made

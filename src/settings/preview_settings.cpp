@@ -21,7 +21,9 @@ constexpr BoolKey kBoolKeys[] = {{"Maximized", &PreviewSettings::Maximized},
                                  {"TintFlags", &PreviewSettings::TintFlags},
                                  {"TintBack", &PreviewSettings::TintBack},
                                  {"Wireframe", &PreviewSettings::Wireframe},
-                                 {"Perspective", &PreviewSettings::Perspective}};
+                                 {"Perspective", &PreviewSettings::Perspective},
+                                 {"KeepAspect", &PreviewSettings::KeepAspect},
+                                 {"Tile", &PreviewSettings::Tile}};
 
 std::optional<std::int32_t> ReadInteger(const IniFile& file, std::string_view key) {
   const auto text = file.ReadString(kPreviewSection, key);
@@ -38,6 +40,10 @@ PreviewSettings ReadPreviewSettings(const IniFile& file) {
     }
   }
   if (const auto tab = ReadInteger(file, "Tab"); tab && *tab >= 0 && *tab <= 2) s.Tab = *tab;
+  if (const auto kind = ReadInteger(file, "Projection"); kind && *kind >= 0 && *kind <= 4) {
+    s.Projection = *kind;
+  }
+  if (const auto units = file.ReadString(kPreviewSection, "TileUnits")) s.TileUnits = *units;
   const auto left = ReadInteger(file, "Left");
   const auto top = ReadInteger(file, "Top");
   const auto width = ReadInteger(file, "Width");
@@ -67,6 +73,8 @@ std::vector<IniValue> PreviewSettingsValues(const PreviewSettings& s) {
   }
   for (const BoolKey& entry : kBoolKeys) text(entry.key, s.*entry.field ? "1" : "0");
   text("Tab", std::to_string(s.Tab));
+  text("Projection", std::to_string(s.Projection));
+  text("TileUnits", s.TileUnits);
   return values;
 }
 

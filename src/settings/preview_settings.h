@@ -4,6 +4,7 @@
 #ifndef VANTEXER_SETTINGS_PREVIEW_SETTINGS_H_
 #define VANTEXER_SETTINGS_PREVIEW_SETTINGS_H_
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,13 +26,20 @@ struct PreviewSettings {
   bool Wireframe = false;
   bool Perspective = true;
   int Tab = 0;  // the page beside the view: 0 uv layout, 1 report, 2 changes
+  // The projection the preview shows and "proceed!" writes while it is open: 0 the main
+  // window's method, 1 box, 2 cylinder, 3 sphere, 4 per face; the aspect kept; the texture
+  // repeated every TileUnits model units (the text as typed, read when used).
+  int Projection = 0;
+  bool KeepAspect = false;
+  bool Tile = false;
+  std::string TileUnits = "1";
   friend bool operator==(const PreviewSettings&, const PreviewSettings&) = default;
 };
 
 // The section's keys, missing or unreadable ones at their defaults. The place and size count
 // only when all four are there and the size is at least 100 x 100 and at most 100,000 wide and
 // high (a hand-edited file cannot make the window vanish or swallow the screen); a page
-// outside 0..2 counts as 0.
+// outside 0..2 counts as 0, a projection outside 0..4 as 0.
 PreviewSettings ReadPreviewSettings(const IniFile& file);
 
 // Every key of the section, in the order they are written.

@@ -26,6 +26,7 @@
 #include <QUrl>
 
 #include "app/UnitVantex.h"
+#include "command/map_request.h"
 #include "preview/model_preview_window.h"
 #include "preview/model_view.h"
 #include "scene/face_tints.h"
@@ -305,7 +306,7 @@ TEST_F(ModelPreviewTest, ScopeAppliesWhileThePreviewIsOpenAndGoesWithIt) {
   EXPECT_TRUE(form.ProceedScope().empty());
 }
 
-TEST_F(ModelPreviewTest, UseSetsTheMethodAsAClickWould) {
+TEST_F(ModelPreviewTest, UsePicksTheSuggestedProjection) {
   TFormVantex& form = FormWith(Copy(kExamples / "cube.rwx", "cube.rwx"));
   ModelPreviewWindow& preview = Preview();
   form.rbMethod2->click();
@@ -323,14 +324,101 @@ TEST_F(ModelPreviewTest, UseSetsTheMethodAsAClickWould) {
   EXPECT_TRUE(preview.GroupsTable()->viewport()->rect().contains(use->geometry()))
       << "\"Use\" is cut off at the table's edge";
   use->click();
-  // The cube's best single method is Front (the first of the equally good ones).
-  EXPECT_TRUE(form.rbMethod0->isChecked());
-  EXPECT_EQ(Calls("rbMethodClick"), 1);
-  EXPECT_EQ(preview.windowTitle(), QStringLiteral("Model Preview - cube.rwx - texture 'crate'"));
+  // No single method maps more than two sides of the cube well: "Use" picks the whole-model
+  // projection the report suggests, and leaves the main window's method alone.
+  EXPECT_EQ(preview.ProjectionBox()->currentText(), QStringLiteral("Box"));
+  EXPECT_TRUE(form.rbMethod2->isChecked());
+  EXPECT_EQ(Calls("rbMethodClick"), 0);
+  EXPECT_TRUE(preview.windowTitle().startsWith(
+      QStringLiteral("Model Preview - cube.rwx - texture 'crate' - box")))
+      << preview.windowTitle().toStdString();
   if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
     preview.FlushReport();
     QCoreApplication::processEvents();
     preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-cube.png"));
+  }
+}
+
+// A texture one fixed method maps well: "Use" sets that method as a click on its button would,
+// and the projection goes back to the main window's method.
+TEST_F(ModelPreviewTest, UseSetsTheMethodAsAClickWould) {
+  TFormVantex& form = FormWith(Copy(kExamples / "house.rwx", "house.rwx"));
+  ModelPreviewWindow& preview = Preview();
+  preview.ProjectionBox()->setCurrentIndex(2);  // cylinder
+  form.rbMethod2->click();
+  preview.FlushReport();
+  int door = -1;
+  for (int row = 0; row < preview.GroupsTable()->rowCount(); ++row) {
+    if (preview.GroupsTable()->item(row, 0)->text() == QStringLiteral("oak")) door = row;
+  }
+  ASSERT_GE(door, 0);
+  ResetCalls();
+  auto* use = qobject_cast<QPushButton*>(preview.GroupsTable()->cellWidget(door, 4));
+  ASSERT_NE(use, nullptr);
+  use->click();
+  // The door faces the front.
+  EXPECT_TRUE(form.rbMethod0->isChecked());
+  EXPECT_EQ(Calls("rbMethodClick"), 1);
+  EXPECT_EQ(preview.ProjectionBox()->currentIndex(), 0);
+  EXPECT_EQ(preview.windowTitle(), QStringLiteral("Model Preview - house.rwx - texture 'oak'"));
+}
+
+// Box with the aspect kept, chosen in the preview: the changes list the added vertex lines, and
+// "proceed!" writes what the command line writes with the same options (the window's CR LF
+// breaks), keeping a backup; the choice is kept in the preview's settings.
+TEST_F(ModelPreviewTest, WholeModelProjectionIsShownAndWritten) {
+  // A cube of eight shared corners: box gives each side its own four vertex lines.
+  const fs::path house = Folder() / "box.rwx";
+  WriteTextFile(house,
+                "modelbegin\nclumpbegin\ntexture crate\n"
+                "vertex -1 -1 -1\nvertex 1 -1 -1\nvertex 1 1 -1\nvertex -1 1 -1\n"
+                "vertex -1 -1 1\nvertex 1 -1 1\nvertex 1 1 1\nvertex -1 1 1\n"
+                "quad 5 6 7 8\nquad 2 1 4 3\nquad 6 2 3 7\nquad 1 5 8 4\nquad 8 7 3 4\n"
+                "quad 1 2 6 5\nclumpend\nmodelend\n");
+  TFormVantex& form = FormWith(house);
+  ModelPreviewWindow& preview = Preview();
+  preview.ProjectionBox()->setCurrentIndex(1);
+  preview.KeepAspectBox()->setChecked(true);
+  EXPECT_EQ(preview.windowTitle(),
+            QStringLiteral("Model Preview - box.rwx - box, aspect kept"));
+  preview.Tabs()->setCurrentIndex(2);
+  int added = 0;
+  for (int row = 0; row < preview.ChangesTable()->rowCount(); ++row) {
+    added += preview.ChangesTable()->item(row, 0)->text().startsWith(QStringLiteral("+ after"));
+  }
+
+  const std::string before = ReadTextFile(house);
+  MapParameters p;
+  p.projection.kind = ProjectionKind::kBox;
+  p.projection.keep_aspect = true;
+  const MappedModel expected =
+      MapInMemory(LineList::FromBytes(before), p, LineEndRule::kCrLf);
+  ASSERT_TRUE(expected.whole);
+  EXPECT_EQ(expected.whole->vertex_lines_added, 12u);
+  EXPECT_EQ(static_cast<std::size_t>(added), expected.whole->vertex_lines_added);
+
+  form.spbProceed->click();
+  EXPECT_EQ(ReadTextFile(house), expected.Bytes());
+  EXPECT_EQ(ReadTextFile(Folder() / "box.bak"), before);
+
+  const PreviewSettings kept = preview.CurrentSettings();
+  EXPECT_EQ(kept.Projection, 1);
+  EXPECT_TRUE(kept.KeepAspect);
+  // A tile length that is no number holds "proceed!" back with a message.
+  preview.TileBox()->setChecked(true);
+  preview.TileEdit()->setText(QStringLiteral("0,5"));
+  services_->messages.clear();
+  const std::string written = ReadTextFile(house);
+  form.spbProceed->click();
+  EXPECT_EQ(ReadTextFile(house), written);
+  ASSERT_EQ(services_->messages.size(), 1u);
+  EXPECT_EQ(services_->messages[0].rfind("Tile every: ", 0), 0u) << services_->messages[0];
+  if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
+    preview.TileBox()->setChecked(false);
+    preview.Tabs()->setCurrentIndex(0);
+    preview.FlushReport();
+    QCoreApplication::processEvents();
+    preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-box.png"));
   }
 }
 

@@ -123,7 +123,7 @@ TEST(PreviewMesh, CornersTakeTheirVertexUvAndTheirFaceTint) {
   uv.present[2] = 0;
   uv.uv[4] = uv.uv[5] = 0;  // as CurrentUv leaves a vertex without uv
   std::vector<float> corner_uv(2 * mesh.CornerCount());
-  FillCornerUv(mesh, uv, corner_uv);
+  FillCornerUv(mesh, CornerUvOf(hand.model(), uv), corner_uv);
   for (std::size_t i = 0; i < mesh.CornerCount(); ++i) {
     const std::uint32_t vertex = mesh.corner_vertex[i];
     EXPECT_EQ(corner_uv[2 * i], vertex == 2 ? 0.0f : 0.25f * static_cast<float>(vertex));

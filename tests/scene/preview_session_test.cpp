@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "mapping/kvVantex.h"
 #include "base/mapping_method.h"
 #include "model/model_scope.h"
+#include "rewrite/model_rewrite.h"
 #include "scene/triangulate.h"
 
 namespace vantexer {
@@ -119,6 +121,78 @@ TEST(PreviewSession, CorpusModelsShowWhatIsWritten) {
       EXPECT_EQ(session.NewUv().present, written.present);
     }
   }
+}
+
+// A projection that gives faces uv of their own: each face corner the preview shows carries the
+// uv the rewrite layer writes for it, read back from its output, for every face (the worked ones
+// and those that keep their lines); the changes list the added vertex lines; the report reads
+// the same projection.
+TEST(PreviewSession, WholeModelProjectionsShowWhatIsWritten) {
+  std::ifstream in(fs::path(VANTEXER_SOURCE_DIR) / "examples/house.rwx", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  PreviewSession session(Lines(bytes.str()));
+  struct Row {
+    const char* name;
+    ProjectionChoice choice;
+    const char* texture;  // the scope, or null
+  };
+  ProjectionChoice box{ProjectionKind::kBox, true};
+  ProjectionChoice cylinder{ProjectionKind::kCylinder};
+  ProjectionChoice sphere{ProjectionKind::kSphere};
+  ProjectionChoice per_face{ProjectionKind::kFace};
+  per_face.tile = 2;
+  ProjectionChoice planar_aspect{ProjectionKind::kPlanar, true};
+  const Row rows[] = {{"box, aspect kept", box, nullptr},
+                      {"cylinder", cylinder, nullptr},
+                      {"sphere on the walls", sphere, "walls"},
+                      {"per face, tiled", per_face, nullptr},
+                      {"front, aspect kept", planar_aspect, nullptr}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MapParameters p = WithMethod(2);
+    p.projection = row.choice;
+    if (row.texture != nullptr) p.scope.texture = row.texture;
+    session.Project(p);
+    const ModelRewrite rewrite = RewriteModelLines(session.Lines(), p, LineEndRule::kKeep);
+    const Model out = ReadModel(rewrite.output.lines);
+    const Model& model = session.GetModel();
+    ASSERT_EQ(out.faces.size(), model.faces.size());
+    const CornerUv& shown = session.NewCornerUv();
+    for (std::size_t f = 0; f < model.faces.size(); ++f) {
+      const ModelFace& face = out.faces[f];
+      for (std::uint32_t k = 0; k < face.count; ++k) {
+        const ModelVertex& vertex = out.vertices[out.face_vertices[face.first + k]];
+        const std::uint32_t c = model.faces[f].first + k;
+        ASSERT_EQ(shown.present[c], vertex.has_uv) << "face " << f;
+        if (!vertex.has_uv) continue;
+        EXPECT_EQ(shown.uv[2 * c], static_cast<float>(vertex.u)) << "face " << f;
+        EXPECT_EQ(shown.uv[2 * c + 1], static_cast<float>(vertex.v)) << "face " << f;
+      }
+    }
+    const ChangeList changes = session.Changes(p, 1000);
+    const auto added = static_cast<std::size_t>(
+        std::count_if(changes.first.begin(), changes.first.end(),
+                      [](const LineChange& c) { return c.added; }));
+    EXPECT_EQ(added, rewrite.counts.vertex_lines_added);
+    ASSERT_NE(session.Report(), nullptr);
+    EXPECT_EQ(session.Report()->faces.size(), rewrite.counts.worked_faces);
+  }
+}
+
+TEST(ListChanges, AddedLinesFollowTheLineBeforeThem) {
+  const LineList before = Lines("a\nb\nc\n");
+  const LineList after = Lines("a\nB\nnew 1\nnew 2\nc\n");
+  const std::uint32_t new_line[] = {0, 1, 4};
+  const ChangeList changes = ListChanges(before, after, new_line, 10);
+  ASSERT_EQ(changes.total, 3u);
+  EXPECT_EQ(changes.first[0].line, 1u);
+  EXPECT_EQ(changes.first[0].new_text, "B");
+  EXPECT_FALSE(changes.first[0].added);
+  EXPECT_EQ(changes.first[1].line, 1u);
+  EXPECT_EQ(changes.first[1].new_text, "new 1");
+  EXPECT_TRUE(changes.first[1].added);
+  EXPECT_EQ(changes.first[2].new_text, "new 2");
 }
 
 TEST(PreviewSession, DeleteModeTakesTheUvOffAndChangesListTheLines) {

@@ -18,11 +18,12 @@ TEST(UvLayout, FacesWithEveryUvAndTheirTints) {
   ModelFace b = a;
   b.first = 3;
   model.faces = {a, b};
-  VertexUv uv;
-  uv.Resize(4);
-  uv.Set(0, 0, 0);
-  uv.Set(1, 2, 0);
-  uv.Set(2, 0, -3);  // vertex 3 has none: face b is left out
+  VertexUv vertex_uv;
+  vertex_uv.Resize(4);
+  vertex_uv.Set(0, 0, 0);
+  vertex_uv.Set(1, 2, 0);
+  vertex_uv.Set(2, 0, -3);  // vertex 3 has none: face b is left out
+  const CornerUv uv = CornerUvOf(model, vertex_uv);
   const std::vector<FaceTint> tints{FaceTint::kMirrored, FaceTint::kNone};
   const std::vector<std::uint32_t> faces{0, 1};
   const UvLayout layout = LayOutUv(model, uv, faces, tints);

@@ -25,6 +25,10 @@ TEST(PreviewSettings, RoundTripInItsOwnSectionLeavingTheWindowKeysAlone) {
   s.Wireframe = true;
   s.TintFlags = false;
   s.Tab = 2;
+  s.Projection = 3;
+  s.KeepAspect = true;
+  s.Tile = true;
+  s.TileUnits = "2.5";
   {
     IniFile file(path.string());
     WritePreviewSettings(file, s);
@@ -58,13 +62,14 @@ TEST(PreviewSettings, MissingOrUnusableGeometryIsLeftToTheWindow) {
     EXPECT_EQ(s.HasGeometry, row.has_geometry);
   }
   // Switches keep their defaults when missing or unreadable.
-  WriteTextFile(path, "[model preview]\nwireframe=yes\nPerspective=0\nTab=3\n");
+  WriteTextFile(path, "[model preview]\nwireframe=yes\nPerspective=0\nTab=3\nProjection=5\n");
   const PreviewSettings s = ReadPreviewSettings(IniFile(path.string()));
   EXPECT_FALSE(s.Wireframe);
   EXPECT_FALSE(s.Perspective);
   EXPECT_TRUE(s.NewUV);
   EXPECT_TRUE(s.TintFlags);
   EXPECT_EQ(s.Tab, 0);
+  EXPECT_EQ(s.Projection, 0);
 }
 
 }  // namespace
