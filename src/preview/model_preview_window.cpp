@@ -175,6 +175,9 @@ void ModelPreviewWindow::CreateControls() {
 
   tabs_ = new QTabWidget(splitter_);
   uv_layout_ = new UvLayoutView(tabs_);
+  uv_layout_->setToolTip(QStringLiteral(
+      "The worked faces in uv space. Orange edges are seams: there the projection gives faces "
+      "that share vertex lines different uv, and the lines get copies."));
   tabs_->addTab(uv_layout_, QStringLiteral("UV Layout"));
 
   auto* report = new QWidget(tabs_);

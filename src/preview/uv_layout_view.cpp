@@ -90,6 +90,17 @@ void UvLayoutView::paintEvent(QPaintEvent*) {
     painter.drawPath(tinted[t]);
   }
   painter.setBrush(Qt::NoBrush);
+  // Seams: where the projection cuts faces that share vertex lines apart.
+  if (!layout_.seams.empty()) {
+    QPainterPath seams;
+    for (std::size_t i = 0; i + 1 < layout_.seams.size(); i += 2) {
+      const std::uint32_t a = layout_.seams[i], b = layout_.seams[i + 1];
+      seams.moveTo(at(layout_.uv[2 * a], layout_.uv[2 * a + 1]));
+      seams.lineTo(at(layout_.uv[2 * b], layout_.uv[2 * b + 1]));
+    }
+    painter.setPen(QPen(QColor(255, 120, 0), 2.5));
+    painter.drawPath(seams);
+  }
 
   if (range_shown_) {
     painter.setPen(QPen(QColor(220, 30, 30), 2, Qt::DashLine));

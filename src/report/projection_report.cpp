@@ -107,15 +107,23 @@ std::vector<WorkedFace> TouchedFaces(const Model& model, const WrittenUV& writte
   return touched;
 }
 
-// Spoiled areas within kSpoiledAreaTolerance of the least count as equal; the first such method
-// wins, so ties go to the lower method number.
-int BestMethod(const std::array<double, kFixedMethodCount>& spoiled) {
-  const double least = *std::min_element(spoiled.begin(), spoiled.end());
+// The method that leaves the most area fine; fine areas within kSpoiledAreaTolerance of the
+// most count as equal, and among those the least spoiled area wins, then the lower method number.
+int BestMethod(const std::array<double, kFixedMethodCount>& fine,
+               const std::array<double, kFixedMethodCount>& spoiled) {
+  const double most = *std::max_element(fine.begin(), fine.end());
+  int best = -1;
   for (int m = 0; m < kFixedMethodCount; ++m) {
-    const double area = spoiled[static_cast<std::size_t>(m)];
-    if (area - least <= kSpoiledAreaTolerance * area) return m;
+    const auto i = static_cast<std::size_t>(m);
+    if (most - fine[i] > kSpoiledAreaTolerance * most) continue;
+    if (best < 0) {
+      best = m;
+      continue;
+    }
+    const double least = spoiled[static_cast<std::size_t>(best)];
+    if (least - spoiled[i] > kSpoiledAreaTolerance * least) best = m;
   }
-  return 0;
+  return best < 0 ? 0 : best;
 }
 
 // Below this many faces the report stays on the calling thread.
@@ -295,7 +303,6 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
     std::vector<Point3> group_positions;
     std::vector<UV> projected;
     std::vector<double> trial_area;
-    std::vector<std::uint8_t> trial_spoiled;  // bit m: spoiled by fixed method m
     std::vector<std::uint32_t> trial_first{0};
     std::vector<std::uint32_t> trial_slots;
     std::vector<UV> face_uv;
@@ -331,7 +338,6 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
       if (group.faces == 0) continue;
       const std::size_t trials = trial_area.size();
       projected.resize(group_positions.size());
-      trial_spoiled.assign(trials, 0);
       const auto uvs_of = [&](std::size_t t) {
         face_uv.clear();
         for (std::uint32_t k = trial_first[t]; k < trial_first[t + 1]; ++k) {
@@ -340,35 +346,33 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
         return std::span<const UV>(face_uv);
       };
 
+      // Each fixed method on the texture alone: the area it spoils (zero-area or mirrored) and
+      // the area it leaves fine (not spoiled, not stretched).
+      std::array<double, kFixedMethodCount> fine_area{};
       for (int method = 0; method < kFixedMethodCount; ++method) {
         inputs.project(method, group_positions, projected);
-        double spoiled = 0;
+        double spoiled = 0, fine = 0;
         for (std::size_t t = 0; t < trials; ++t) {
           const auto uvs = uvs_of(t);
           const double area = ShoelaceArea(uvs);
           if (area > 0 || IsZeroUVArea(area, LongestEdgeSquared(uvs))) {
             spoiled += trial_area[t];
-            trial_spoiled[t] |= static_cast<std::uint8_t>(1u << method);
+            continue;
           }
-        }
-        group.spoiled_area[static_cast<std::size_t>(method)] = spoiled;
-      }
-      group.best_method = BestMethod(group.spoiled_area);
-      if (group.area > 0) {
-        // Fine under the best method: not spoiled by it, and not stretched.
-        inputs.project(group.best_method, group_positions, projected);
-        const auto best_bit = static_cast<std::uint8_t>(1u << group.best_method);
-        double fine = 0;
-        for (std::size_t t = 0; t < trials; ++t) {
-          if (trial_spoiled[t] & best_bit) continue;
           face_positions.clear();
           for (std::uint32_t k = trial_first[t]; k < trial_first[t + 1]; ++k) {
             const Point3& p = group_positions[trial_slots[k]];
             face_positions.push_back({p.x, p.y, p.z});
           }
-          if (!(FaceStretch(face_positions, uvs_of(t)) > kStretchLimit)) fine += trial_area[t];
+          if (!(FaceStretch(face_positions, uvs) > kStretchLimit)) fine += trial_area[t];
         }
-        group.clean_share = fine / group.area;
+        group.spoiled_area[static_cast<std::size_t>(method)] = spoiled;
+        fine_area[static_cast<std::size_t>(method)] = fine;
+      }
+      // The best method is the one whose clean share is shown, so the two never disagree.
+      group.best_method = BestMethod(fine_area, group.spoiled_area);
+      if (group.area > 0) {
+        group.clean_share = fine_area[static_cast<std::size_t>(group.best_method)] / group.area;
       }
     }
   });

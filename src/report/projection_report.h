@@ -63,7 +63,9 @@ struct TextureGroup {
   // The area left zero-area or mirrored by each fixed method when the texture is mapped alone
   // (scoped to it) with the same ranges, switches and section.
   std::array<double, kFixedMethodCount> spoiled_area{};
-  int best_method = 0;  // 0..5: the least spoiled area, ties to the lower number
+  // 0..5: the method that leaves the most area fine (not zero-area, mirrored or stretched);
+  // among equals the least spoiled area, then the lower number.
+  int best_method = 0;
   // The share of `area` that is fine under the best method; 0 when the texture has no area.
   double clean_share = 0;
 

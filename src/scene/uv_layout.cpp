@@ -2,8 +2,67 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace vantexer {
+namespace {
+
+// Marks the edges of the laid-out faces along which two faces share both vertex lines but not
+// their uv.
+void FindSeams(const Model& model, std::span<const std::uint32_t> faces, const CornerUv& corner_uv,
+               UvLayout& layout) {
+  struct Side {
+    std::uint32_t from, to;          // vertices, in the face's order
+    std::uint32_t corner_a, corner_b;  // into the face corners (Model::face_vertices)
+    std::uint32_t laid_a, laid_b;      // into the layout's corners
+  };
+  std::unordered_map<std::uint64_t, std::vector<Side>> sides;
+  std::size_t laid = 0;
+  for (const std::uint32_t f : faces) {
+    const ModelFace& face = model.faces[f];
+    if (face.count == 0) continue;
+    bool complete = true;
+    for (std::uint32_t c = face.first; c < face.first + face.count; ++c) {
+      complete = complete && corner_uv.present[c];
+    }
+    if (!complete) continue;
+    for (std::uint32_t k = 0; k < face.count; ++k) {
+      const std::uint32_t next = k + 1 == face.count ? 0 : k + 1;
+      const std::uint32_t a = model.face_vertices[face.first + k];
+      const std::uint32_t b = model.face_vertices[face.first + next];
+      if (a == b) continue;
+      const std::uint64_t key = (std::uint64_t{std::min(a, b)} << 32) | std::max(a, b);
+      sides[key].push_back({a, b, face.first + k, face.first + next,
+                            static_cast<std::uint32_t>(laid + k),
+                            static_cast<std::uint32_t>(laid + next)});
+    }
+    laid += face.count;
+  }
+  const auto same_uv = [&corner_uv](std::uint32_t c, std::uint32_t d) {
+    return corner_uv.uv[2 * c] == corner_uv.uv[2 * d] &&
+           corner_uv.uv[2 * c + 1] == corner_uv.uv[2 * d + 1];
+  };
+  for (const auto& [key, list] : sides) {
+    if (list.size() < 2) continue;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      bool seam = false;
+      for (std::size_t j = 0; j < list.size() && !seam; ++j) {
+        if (i == j) continue;
+        const Side& s = list[i];
+        const Side& t = list[j];
+        // The corner of t at the vertex of s's start and at its end.
+        const std::uint32_t t_from = t.from == s.from ? t.corner_a : t.corner_b;
+        const std::uint32_t t_to = t.from == s.from ? t.corner_b : t.corner_a;
+        seam = !same_uv(s.corner_a, t_from) || !same_uv(s.corner_b, t_to);
+      }
+      if (seam) layout.seams.insert(layout.seams.end(), {list[i].laid_a, list[i].laid_b});
+    }
+  }
+}
+
+}  // namespace
 
 UvLayout LayOutUv(const Model& model, const CornerUv& corner_uv,
                   std::span<const std::uint32_t> faces, std::span<const FaceTint> face_tints) {
@@ -35,6 +94,7 @@ UvLayout LayOutUv(const Model& model, const CornerUv& corner_uv,
     layout.starts.push_back(static_cast<std::uint32_t>(layout.uv.size() / 2));
     layout.tints.push_back(f < face_tints.size() ? face_tints[f] : FaceTint::kNone);
   }
+  FindSeams(model, faces, corner_uv, layout);
   return layout;
 }
 

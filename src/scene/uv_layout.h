@@ -22,6 +22,10 @@ struct UvLayout {
   std::vector<std::uint32_t> starts;   // face i: corners [starts[i], starts[i + 1])
   std::vector<FaceTint> tints;         // per face
   UvRect extent;                       // of the corners; [0, 1] x [0, 1] when there are none
+  // The seams: face edges, as pairs of corner indices into `uv`, whose two vertex lines another
+  // laid-out face shares with other uv at either of them (a projection that splits shared
+  // vertex lines cuts the model open there).
+  std::vector<std::uint32_t> seams;
 
   std::size_t FaceCount() const { return tints.size(); }
 };

@@ -364,21 +364,21 @@ TEST_F(CheckCommand, CorpusBestMethodThroughTheCommand) {
       const nlohmann::json j = JsonLines(alone.out).at(0);
       EXPECT_EQ(j["faces_worked"], group["faces"]);
 
-      std::array<double, kFixedMethodCount> spoiled{};
+      std::array<double, kFixedMethodCount> fine{};
       int best_method = -1;
       for (int method = 0; method < kFixedMethodCount; ++method) {
         MapParameters params = Method(method);
         params.scope.texture = group["texture"].is_null() ? "" : texture;
         const ProjectionReport report = BuildProjectionReport(lines, model, params);
-        spoiled[static_cast<std::size_t>(method)] = SpoiledArea(report);
+        fine[static_cast<std::size_t>(method)] = FineArea(report);
         if (FixedMethodName(method) != best) continue;
         best_method = method;
         EXPECT_EQ(j["new"], CountsJson(report.new_counts, false));
       }
       ASSERT_GE(best_method, 0);
       for (int method = 0; method < kFixedMethodCount; ++method) {
-        EXPECT_LE(spoiled[static_cast<std::size_t>(best_method)],
-                  spoiled[static_cast<std::size_t>(method)] * (1 + 1e-9))
+        EXPECT_GE(fine[static_cast<std::size_t>(best_method)],
+                  fine[static_cast<std::size_t>(method)] * (1 - 1e-9))
             << FixedMethodName(method);
       }
       ++groups_checked;

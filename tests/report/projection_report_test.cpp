@@ -173,7 +173,7 @@ TEST(ProjectionReportTest, WorkedFacesGroupsAndBestMethods) {
   for (const auto& [method, positions] : hand.calls()) {
     if (positions.size() != 4 && positions.size() != 3) wall_sizes.push_back(positions.size());
   }
-  EXPECT_EQ(wall_sizes, std::vector<std::size_t>(7, 6));  // six trials and the best once more
+  EXPECT_EQ(wall_sizes, std::vector<std::size_t>(6, 6));  // one trial per method
 }
 
 TEST(ProjectionReportTest, EqualSpoiledAreasGoToTheEarlierMethod) {

@@ -101,6 +101,15 @@ inline double SpoiledArea(const ProjectionReport& report) {
   return area;
 }
 
+// The area of the worked faces the new uv leave fine: not zero-area, mirrored or stretched.
+inline double FineArea(const ProjectionReport& report) {
+  double area = 0;
+  for (const WorkedFace& face : report.faces) {
+    if (face.new_flags == 0) area += face.area;
+  }
+  return area;
+}
+
 }  // namespace vantexer
 
 #endif  // VANTEXER_TESTS_REPORT_REPORT_SCRIPTS_H_

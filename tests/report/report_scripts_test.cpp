@@ -100,8 +100,12 @@ TEST(ReportScriptsTest, SteepAndShallowRoofsSeenFromTop) {
   struct Row {
     double h;
     FaceFlags flags;
+    const char* best;
     double clean_share;
-  } rows[] = {{0.5, 0, 1}, {1.7, 0, 1}, {1.8, kFaceStretched, 0}, {2.75, kFaceStretched, 0}};
+  } rows[] = {{0.5, 0, "top", 1},
+              {1.7, 0, "top", 1},
+              {1.8, kFaceStretched, "front", 0.5},
+              {2.75, kFaceStretched, "front", 0.5}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.h);
     const Checked c = Check(Roof(row.h), Method(kTop));
@@ -109,8 +113,9 @@ TEST(ReportScriptsTest, SteepAndShallowRoofsSeenFromTop) {
     EXPECT_EQ(NewFlagsAt(c, 10), row.flags);
     ASSERT_EQ(c.report.groups.size(), 1u);
     const TextureGroup& roof = c.report.groups[0];
-    // Front and Back each mirror one slope, Left and Right see both edge-on, Bottom mirrors both.
-    EXPECT_EQ(FixedMethodName(roof.best_method), "top");
+    // Front and Back each mirror one slope and see the other fine, Left and Right see both
+    // edge-on, Bottom mirrors both: once Top stretches both slopes, Front leaves more clean.
+    EXPECT_EQ(FixedMethodName(roof.best_method), row.best);
     EXPECT_EQ(roof.spoiled_area[kTop], 0);
     EXPECT_NEAR(roof.clean_share, row.clean_share, 1e-12);
     EXPECT_EQ(roof.NeedsSeveralProjections(), row.clean_share < 0.7);
@@ -281,7 +286,7 @@ TEST(ReportScriptsTest, CorpusFilesWorkedByHand) {
   }
 }
 
-TEST(ReportScriptsTest, CorpusBestMethodSpoilsLeastWhenMappedAlone) {
+TEST(ReportScriptsTest, CorpusBestMethodLeavesMostCleanWhenMappedAlone) {
   std::size_t groups_checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(CorpusFolder())) {
     if (entry.path().extension() != ".rwx") continue;
@@ -292,19 +297,23 @@ TEST(ReportScriptsTest, CorpusBestMethodSpoilsLeastWhenMappedAlone) {
     for (const TextureGroup& group : c.report.groups) {
       SCOPED_TRACE(group.texture.value_or("(none)"));
       // `check --method M --texture T` for each fixed method M.
-      std::array<double, 6> spoiled{};
+      std::array<double, 6> fine{};
       for (int method = 0; method < 6; ++method) {
         MapParameters params = Method(method);
         params.scope.texture = group.texture.value_or("");
         const ProjectionReport alone = BuildProjectionReport(c.lines, c.model, params);
         EXPECT_EQ(alone.faces.size(), group.faces);
-        spoiled[static_cast<std::size_t>(method)] = SpoiledArea(alone);
-        EXPECT_DOUBLE_EQ(spoiled[static_cast<std::size_t>(method)],
+        EXPECT_DOUBLE_EQ(SpoiledArea(alone),
                          group.spoiled_area[static_cast<std::size_t>(method)]);
+        fine[static_cast<std::size_t>(method)] = FineArea(alone);
       }
-      const double best = spoiled[static_cast<std::size_t>(group.best_method)];
+      // The best method leaves the most area clean, and its share is the one shown.
+      const double best = fine[static_cast<std::size_t>(group.best_method)];
       for (int method = 0; method < 6; ++method) {
-        EXPECT_LE(best, spoiled[static_cast<std::size_t>(method)] * (1 + 1e-9)) << method;
+        EXPECT_GE(best, fine[static_cast<std::size_t>(method)] * (1 - 1e-9)) << method;
+      }
+      if (group.area > 0) {
+        EXPECT_NEAR(group.clean_share, best / group.area, 1e-9);
       }
       ++groups_checked;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +35,32 @@ TEST(UvLayout, FacesWithEveryUvAndTheirTints) {
   EXPECT_EQ(layout.extent.max_u, 2);
   EXPECT_EQ(layout.extent.min_v, -3);
   EXPECT_EQ(layout.extent.max_v, 0);
+}
+
+// Two triangles sharing the edge 1-2: no seam while both give it the same uv; when one face
+// gives vertex 2 other uv (a split vertex line), the shared edge is a seam on both sides.
+TEST(UvLayout, SeamsWhereFacesSharingAnEdgeDisagree) {
+  Model model;
+  model.vertices.resize(4);
+  model.face_vertices = {0, 1, 2, 2, 1, 3};
+  ModelFace a;
+  a.count = 3;
+  a.valid = true;
+  ModelFace b = a;
+  b.first = 3;
+  model.faces = {a, b};
+  CornerUv uv;
+  uv.Resize(6);
+  const float same[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 1}};
+  for (std::size_t c = 0; c < 6; ++c) uv.Set(c, same[c][0], same[c][1]);
+  const std::vector<std::uint32_t> faces{0, 1};
+  EXPECT_TRUE(LayOutUv(model, uv, faces, {}).seams.empty());
+
+  uv.Set(3, 5, 5);  // face b's corner at vertex 2
+  std::vector<std::uint32_t> seams = LayOutUv(model, uv, faces, {}).seams;
+  std::sort(seams.begin(), seams.end());
+  // Face a's edge 1-2 (layout corners 1, 2) and face b's edge 2-1 (corners 3, 4).
+  EXPECT_EQ(seams, (std::vector<std::uint32_t>{1, 2, 3, 4}));
 }
 
 TEST(UvLayout, ViewShowsTheTileItsNeighboursAndWhatLiesBeyond) {
