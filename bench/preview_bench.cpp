@@ -64,6 +64,33 @@ void BM_PreviewReprojectAndFill(benchmark::State& state) {
 // 317 x 317 = 100,489 vertex lines.
 BENCHMARK(BM_PreviewReprojectAndFill)->Arg(317)->Unit(benchmark::kMillisecond);
 
+// The same under each whole-model projection (argument: box, cylinder, sphere, per face, and the
+// planar kind with the aspect kept): each round a new range, as typing in a range box gives, so
+// every round projects every face corner again and refills the buffer.
+void BM_PreviewReprojectKind(benchmark::State& state) {
+  PreviewSession session(SheetModel(317));
+  std::vector<float> buffer(2 * session.Mesh().CornerCount());
+  MapParameters params;
+  const auto kind = static_cast<ProjectionKind>(state.range(0));
+  params.projection.kind = kind;
+  params.projection.keep_aspect = kind == ProjectionKind::kPlanar;
+  session.Project(params);  // finds the worked faces once, as opening the preview does
+  int round = 0;
+  for (auto _ : state) {
+    params.MaxU = 1 + 0.01 * (++round % 10);
+    session.Project(params);
+    session.FillCornerUv(true, buffer);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(kind == ProjectionKind::kPlanar ? "planar, aspect kept"
+                                                 : std::string(KindRow(kind).name));
+  state.counters["corners"] = static_cast<double>(session.Mesh().CornerCount());
+}
+BENCHMARK(BM_PreviewReprojectKind)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vantexer
 

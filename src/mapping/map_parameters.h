@@ -50,6 +50,11 @@ struct ProjectionChoice {
   }
   // True when faces may need uv of their own, so shared vertex lines are split.
   bool SplitsLines() const { return kind != ProjectionKind::kPlanar || split_shared; }
+  // The same unit pairs for every face corner: all but the split rule agree.
+  bool SameShape(const ProjectionChoice& other) const {
+    return kind == other.kind && keep_aspect == other.keep_aspect && tile == other.tile &&
+           caps == other.caps;
+  }
 };
 
 // The arguments of MapUV after the two line lists, plus the scope of a scoped run and the

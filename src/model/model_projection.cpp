@@ -131,42 +131,61 @@ class Projector {
 };
 
 void Projector::Box() {
-  struct Side {
-    Rotation rotation;
-    ProjectionBounds bounds;
-    ProjectionScales scales;
-  };
-  Side sides[kFixedMethodCount];
-  const std::vector<std::uint32_t> used = UsedVertices();
+  // Each worked face's side, and each of its corners turned by that side's method; the bounds of
+  // every used vertex line under each method. None of it depends on the ranges or switches.
+  Rotation rotations[kFixedMethodCount];
   for (int m = 0; m < kFixedMethodCount; ++m) {
-    Side& side = sides[m];
     const AxisAngleDeg& r = MethodRow(m).rotation;
-    side.rotation = MakeRotation(r.AxisX, r.AxisY, r.AxisZ, r.AngleDeg);
-    if (Tile() > 0) {
-      side.bounds = TileBounds(Tile());
-    } else {
-      for (const std::uint32_t v : used) {
-        const PlanePoint p = TurnToPlane(side.rotation.Matrix, model_.vertices[v].local);
-        side.bounds.IncludePoint(p.x, p.y);
-      }
-    }
-    if (side.bounds.Valid) side.scales = ComputeScales(side.bounds, params_);
+    rotations[m] = MakeRotation(r.AxisX, r.AxisY, r.AxisZ, r.AngleDeg);
+    result_.side_bounds[static_cast<std::size_t>(m)] = ProjectionBounds{};
   }
-  if (choice_.keep_aspect && !(Tile() > 0)) {
-    double* scales[2 * kFixedMethodCount];
+  for (const std::uint32_t v : UsedVertices()) {
     for (int m = 0; m < kFixedMethodCount; ++m) {
-      scales[2 * m] = &sides[m].scales.su;
-      scales[2 * m + 1] = &sides[m].scales.sv;
+      const PlanePoint p = TurnToPlane(rotations[m].Matrix, model_.vertices[v].local);
+      result_.side_bounds[static_cast<std::size_t>(m)].IncludePoint(p.x, p.y);
     }
-    KeepAspect(scales);
   }
-  ForEachWorkedFace([&](const ModelFace& face, std::span<const Vec3> corners) {
-    const Side& side = sides[BoxMethodOf(NewellNormal(corners))];
+  result_.face_side.assign(model_.faces.size(), 0);
+  for (std::size_t f = 0; f < model_.faces.size(); ++f) {
+    if (result_.roles[f] != FaceRole::kWorked) continue;
+    const ModelFace& face = model_.faces[f];
+    const std::span<const Vec3> corners = FaceCorners(model_, face, corners_);
+    const int side = BoxMethodOf(NewellNormal(corners));
+    result_.face_side[f] = static_cast<std::uint8_t>(side);
     for (std::size_t i = 0; i < corners.size(); ++i) {
-      const PlanePoint p = TurnToPlane(side.rotation.Matrix, corners[i]);
-      result_.corner_uv[face.first + i] = ProjectPoint(p.x, p.y, side.bounds, side.scales, params_);
+      const PlanePoint p = TurnToPlane(rotations[side].Matrix, corners[i]);
+      result_.corner_unit[face.first + i] = {p.x, p.y};
     }
-  });
+  }
+}
+
+// Box: each side fitted and projected as the design method it is, over the turned corners.
+void FinishBox(const Model& model, const MapParameters& params, ModelProjection& work) {
+  const ProjectionParameters pp = ProjectionParametersOf(params);
+  const ProjectionChoice& choice = params.projection;
+  ProjectionBounds bounds[kFixedMethodCount];
+  ProjectionScales scales[kFixedMethodCount];
+  for (int m = 0; m < kFixedMethodCount; ++m) {
+    bounds[m] = choice.tile > 0 ? TileBounds(choice.tile) : work.side_bounds[static_cast<std::size_t>(m)];
+    if (bounds[m].Valid) scales[m] = ComputeScales(bounds[m], pp);
+  }
+  if (choice.keep_aspect && !(choice.tile > 0)) {
+    double* both[2 * kFixedMethodCount];
+    for (int m = 0; m < kFixedMethodCount; ++m) {
+      both[2 * m] = &scales[m].su;
+      both[2 * m + 1] = &scales[m].sv;
+    }
+    KeepAspect(both);
+  }
+  for (std::size_t f = 0; f < model.faces.size(); ++f) {
+    if (work.roles[f] != FaceRole::kWorked) continue;
+    const ModelFace& face = model.faces[f];
+    const int side = work.face_side[f];
+    for (std::uint32_t c = face.first; c < face.first + face.count; ++c) {
+      work.corner_uv[c] =
+          ProjectPoint(work.corner_unit[c].u, work.corner_unit[c].v, bounds[side], scales[side], pp);
+    }
+  }
 }
 
 void Projector::Cylinder() {
@@ -185,7 +204,7 @@ void Projector::Cylinder() {
   ForEachWorkedFace([&](const ModelFace& face, std::span<const Vec3> corners) {
     const Vec3 n = NewellNormal(corners);
     const std::size_t count = corners.size();
-    UV* uv = &result_.corner_uv[face.first];
+    UV* uv = &result_.corner_unit[face.first];
     if (choice_.caps && n.y * n.y > n.x * n.x + n.z * n.z) {
       const double side = n.y > 0 ? 1 : -1;
       for (std::size_t i = 0; i < count; ++i) {
@@ -198,7 +217,7 @@ void Projector::Cylinder() {
           u_hat = 0.5 + x / (2 * radius);
           v_hat = 0.5 + side * z / (2 * radius);
         }
-        uv[i] = FinishUnitPair(u_hat, v_hat, params_);
+        uv[i] = {u_hat, v_hat};
       }
       return;
     }
@@ -222,7 +241,7 @@ void Projector::Cylinder() {
       } else {
         v_hat = height != 0 ? drop / height : 0.5;
       }
-      uv[i] = FinishUnitPair(share_[i] * around, v_hat, params_);
+      uv[i] = {share_[i] * around, v_hat};
     }
   });
 }
@@ -241,7 +260,7 @@ void Projector::Sphere() {
     share_.assign(count, 0);
     regular_.assign(count, 0);
     fixed_.assign(count, 0);
-    UV* uv = &result_.corner_uv[face.first];
+    UV* uv = &result_.corner_unit[face.first];
     for (std::size_t i = 0; i < count; ++i) {
       const Vec3 d = corners[i] - centre;
       const double length = Length(d);
@@ -259,12 +278,12 @@ void Projector::Sphere() {
     WrapAroundAxis(share_, regular_, fixed_);
     for (std::size_t i = 0; i < count; ++i) {
       if (fixed_[i]) {
-        uv[i] = FinishUnitPair(0.5, 0.5, params_);
+        uv[i] = {0.5, 0.5};
         continue;
       }
       const Vec3 d = corners[i] - centre;
       const double v_hat = std::acos(std::clamp(d.y / Length(d), -1.0, 1.0)) / kPi;
-      uv[i] = FinishUnitPair(share_[i] * around, v_hat * down, params_);
+      uv[i] = {share_[i] * around, v_hat * down};
     }
   });
 }
@@ -300,7 +319,7 @@ void Projector::PerFace() {
       const double s = Dot(corners[i], across), t = Dot(corners[i], up);
       const double u_hat = extent_s != 0 ? (s - min_s) / extent_s : 0;
       const double v_hat = extent_t != 0 ? (max_t - t) / extent_t : 0;
-      result_.corner_uv[face.first + i] = FinishUnitPair(u_hat, v_hat, params_);
+      result_.corner_unit[face.first + i] = {u_hat, v_hat};
     }
   });
 }
@@ -403,15 +422,39 @@ ModelProjection FindModelWork(const LineList& lines, const Model& model,
 
 void ProjectWork(const Model& model, const MapParameters& params, ModelProjection& work) {
   work.corner_uv.assign(model.face_vertices.size(), UV{});
-  work.centre_corners.clear();
   work.scales = {};
-  Projector projector(model, params, work);
-  switch (params.projection.kind) {
-    case ProjectionKind::kPlanar: ProjectPlanar(model, params, work); break;
-    case ProjectionKind::kBox: projector.Box(); break;
-    case ProjectionKind::kCylinder: projector.Cylinder(); break;
-    case ProjectionKind::kSphere: projector.Sphere(); break;
-    case ProjectionKind::kFace: projector.PerFace(); break;
+  const ProjectionChoice& choice = params.projection;
+  if (choice.kind == ProjectionKind::kPlanar) {
+    work.centre_corners.clear();
+    work.unit_choice.reset();
+    ProjectPlanar(model, params, work);
+    return;
+  }
+  // The unit pairs (for box, the turned corners) depend on the positions and the choice alone:
+  // the ranges and switches only finish them.
+  if (!work.unit_choice || !work.unit_choice->SameShape(choice)) {
+    work.centre_corners.clear();
+    work.corner_unit.assign(model.face_vertices.size(), UV{});
+    Projector projector(model, params, work);
+    switch (choice.kind) {
+      case ProjectionKind::kBox: projector.Box(); break;
+      case ProjectionKind::kCylinder: projector.Cylinder(); break;
+      case ProjectionKind::kSphere: projector.Sphere(); break;
+      default: projector.PerFace(); break;
+    }
+    work.unit_choice = choice;
+  }
+  if (choice.kind == ProjectionKind::kBox) {
+    FinishBox(model, params, work);
+    return;
+  }
+  const ProjectionParameters finish = ProjectionParametersOf(params);
+  for (std::size_t f = 0; f < model.faces.size(); ++f) {
+    if (work.roles[f] != FaceRole::kWorked) continue;
+    const ModelFace& face = model.faces[f];
+    for (std::uint32_t c = face.first; c < face.first + face.count; ++c) {
+      work.corner_uv[c] = FinishUnitPair(work.corner_unit[c].u, work.corner_unit[c].v, finish);
+    }
   }
 }
 

@@ -4,12 +4,15 @@
 #ifndef VANTEXER_MODEL_MODEL_PROJECTION_H_
 #define VANTEXER_MODEL_MODEL_PROJECTION_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "base/geometry.h"
+#include "base/mapping_method.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_list.h"
 #include "mapping/map_parameters.h"
@@ -42,6 +45,15 @@ struct ModelProjection {
   std::vector<std::uint32_t> centre_corners;
   // The scales of a planar run, after the aspect and tile choices (the report's range squeeze).
   ProjectionScales scales;
+  // Cylinder, sphere and per face: each worked corner's unit pair (û, v̂) before the ranges and
+  // switches, kept with the choice it was computed for, so that projecting the same work again
+  // with other ranges or switches only finishes the pairs (see ProjectWork).
+  // Box keeps there each corner turned by its side's method, with each worked face's side (0..5,
+  // per Model::faces entry) and the bounds of the used vertex lines under each method.
+  std::vector<UV> corner_unit;
+  std::optional<ProjectionChoice> unit_choice;
+  std::vector<std::uint8_t> face_side;
+  std::array<ProjectionBounds, kFixedMethodCount> side_bounds{};
 };
 
 // Projects the run `params` describes over `model`, read from `lines`. `on_message` hears of each
@@ -54,7 +66,8 @@ ModelProjection ProjectModel(const LineList& lines, const Model& model,
 // preview): FindModelWork reads which lines and faces the run works (its section, scope and
 // point rule; for the planar kind, also its rotation, which `lines.uv` holds turned), leaving
 // `corner_uv` empty; ProjectWork then fills `corner_uv` and `scales` for `params`' projection and
-// ranges. The planar kind projects `lines.uv` in place, so it takes a fresh copy of the work.
+// ranges. The planar kind projects `lines.uv` in place, so it takes a fresh copy of the work;
+// the other kinds leave the work as found, and reuse its unit pairs when the choice is the same.
 ModelProjection FindModelWork(const LineList& lines, const Model& model,
                               const MapParameters& params, const MapMessageSink& on_message = {});
 void ProjectWork(const Model& model, const MapParameters& params, ModelProjection& work);

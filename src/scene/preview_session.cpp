@@ -5,6 +5,7 @@
 #include <set>
 
 #include "mapping/kvVantex.h"
+#include "mapping/number_text.h"
 #include "mapping/projection.h"
 #include "model/model_scope.h"
 #include "rewrite/model_rewrite.h"
@@ -173,7 +174,7 @@ void PreviewSession::Project(const MapParameters& params) {
   params_ = params;
   projected_ = true;
   report_.reset();
-  projection_.reset();
+  whole_ = false;
   new_uv_ = current_uv_;
   if (!params.projection.LineForLine() && !params.DeleteUV) {
     ProjectWhole(params);
@@ -217,19 +218,23 @@ void PreviewSession::ProjectWhole(const MapParameters& params) {
   if (!whole_key_ || !SameWork(*whole_key_, key) ||
       (planar && !SameRotation(whole_rotation_, rotation))) {
     whole_work_ = FindModelWork(lines_, model_, params);
+    whole_turned_ = whole_work_->lines.uv;
     whole_key_ = std::move(key);
     whole_rotation_ = rotation;
   }
   // The other kinds read raw positions, so the work of any rotation serves them. The planar kind
-  // projects the work's own turned points in place: each run gets a copy.
-  ModelProjection projection = *whole_work_;
+  // projects the work's turned points in place: they are put back first.
+  ModelProjection& projection = *whole_work_;
+  if (planar) projection.lines.uv = whole_turned_;
   ProjectWork(model_, params, projection);
-  KeepAsWritten(projection.corner_uv);
+  whole_ = true;
 
   // What each vertex line shows outside the worked faces: a planar run writes every worked line
   // (the faces sharing them change too); the other kinds leave the lines other faces use as
   // they are.
-  if (!params.projection.SplitsLines()) {
+  if (params.projection.SplitsLines()) {
+    new_corner_uv_ = current_corner_uv_;
+  } else {
     std::vector<UV> uv = projection.lines.uv;
     KeepAsWritten(uv);
     std::size_t next = 0, v = 0;
@@ -242,24 +247,39 @@ void PreviewSession::ProjectWhole(const MapParameters& params) {
       while (v < vertex_count && model_.vertices[v].line < line) ++v;
       if (v < vertex_count && model_.vertices[v].line == line) new_uv_.Set(v, line_uv.u, line_uv.v);
     }
+    // Every corner of a worked face shows its line's uv, as written.
+    new_corner_uv_ = CornerUvOf(model_, new_uv_);
+    return;
   }
-  new_corner_uv_ = CornerUvOf(model_, new_uv_);
+  // The worked corners as written. The corners of one vertex line mostly carry the same pair:
+  // each distinct pair is rounded once.
+  const std::size_t vertex_count = model_.vertices.size();
+  memo_in_.resize(vertex_count);
+  memo_out_.resize(vertex_count);
+  memo_set_.assign(vertex_count, 0);
   for (std::size_t f = 0; f < model_.faces.size(); ++f) {
     if (projection.roles[f] != FaceRole::kWorked) continue;
     const ModelFace& face = model_.faces[f];
     for (std::uint32_t c = face.first; c < face.first + face.count; ++c) {
-      new_corner_uv_.Set(c, projection.corner_uv[c].u, projection.corner_uv[c].v);
+      const std::uint32_t v = model_.face_vertices[c];
+      UV& uv = projection.corner_uv[c];
+      if (!memo_set_[v] || memo_in_[v].u != uv.u || memo_in_[v].v != uv.v) {
+        memo_in_[v] = uv;
+        memo_out_[v] = {UVAsWritten(uv.u), UVAsWritten(uv.v)};
+        memo_set_[v] = 1;
+      }
+      uv = memo_out_[v];
+      new_corner_uv_.Set(c, uv.u, uv.v);
     }
   }
-  projection_ = std::move(projection);
 }
 
 const ProjectionReport* PreviewSession::Report() {
   if (!projected_) return nullptr;
   if (!report_) {
     // The report of a whole-model projection reads the very projection shown.
-    report_ = projection_ ? ComputeProjectionReport(ReportInputsFor(model_, params_, *projection_))
-                          : BuildProjectionReport(lines_, model_, params_);
+    report_ = whole_ ? ComputeProjectionReport(ReportInputsFor(model_, params_, *whole_work_))
+                     : BuildProjectionReport(lines_, model_, params_);
     // A texture no fixed method maps well is offered the whole-model projection that does best.
     SuggestProjections(*report_, lines_, model_, params_);
   }

@@ -133,13 +133,17 @@ class PreviewSession {
   VertexUv new_uv_;
   CornerUv current_corner_uv_, new_corner_uv_;
 
-  // A projection that gives faces uv of their own: the work found for it (with the rotation it
-  // was found under, which matters to a planar run) and the latest projection of it, which the
-  // report reads.
+  // A projection MapUV cannot do line for line: the work found for it (with the rotation it was
+  // found under, which matters to a planar run, and its turned points), projected in place by
+  // each Project; the report reads that latest projection.
   std::optional<WorkKey> whole_key_;
   AxisAngleDeg whole_rotation_{};
   std::optional<ModelProjection> whole_work_;
-  std::optional<ModelProjection> projection_;
+  std::vector<UV> whole_turned_;
+  bool whole_ = false;  // the latest Project took this road
+  // Per vertex: the latest corner pair rounded as written, and what it rounded to.
+  std::vector<UV> memo_in_, memo_out_;
+  std::vector<std::uint8_t> memo_set_;
 
   std::optional<ProjectionReport> report_;
 };
