@@ -195,6 +195,13 @@ Rgba UvTintFill(FaceTint tint) {
   return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(kUvTintOpacity)};
 }
 
+Rgba UvTintOutline(FaceTint tint) {
+  if (tint == FaceTint::kNone) return kUvOutlineColor;
+  const TintColor c = TintColorOf(tint);
+  constexpr float kShade = 2.0f / 3.0f;
+  return {Channel(c.r * kShade), Channel(c.g * kShade), Channel(c.b * kShade), 255};
+}
+
 Rgba UvPicture::At(int x, int y) const {
   const std::uint8_t* p =
       &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
@@ -216,13 +223,17 @@ UvPicture DrawUvPicture(const UvLayout& layout, int size, bool tints) {
           canvas.Fill(points, UvTintFill(tint));
         });
   }
-  ForEachWrappedFace(
-      layout, size, [](FaceTint) { return true; },
-      [&](const std::vector<Point>& points, FaceTint) {
-        for (std::size_t i = 0; i < points.size(); ++i) {
-          canvas.Line(points[i], points[(i + 1) % points.size()], kUvOutlineColor);
-        }
-      });
+  for (const bool tinted : {false, true}) {
+    ForEachWrappedFace(
+        layout, size,
+        [&](FaceTint tint) { return tints && tint != FaceTint::kNone ? tinted : !tinted; },
+        [&](const std::vector<Point>& points, FaceTint tint) {
+          const Rgba color = tinted ? UvTintOutline(tint) : kUvOutlineColor;
+          for (std::size_t i = 0; i < points.size(); ++i) {
+            canvas.Line(points[i], points[(i + 1) % points.size()], color);
+          }
+        });
+  }
   return picture;
 }
 
@@ -244,12 +255,23 @@ std::string UvPictureSvg(const UvLayout& layout, int size, bool tints) {
   }
   svg += "<g fill=\"none\" stroke=\"" + Hex(kUvOutlineColor) + "\" stroke-width=\"1\">\n";
   ForEachWrappedFace(
-      layout, size, [](FaceTint) { return true; },
+      layout, size, [&](FaceTint tint) { return !tints || tint == FaceTint::kNone; },
       [&](const std::vector<Point>& points, FaceTint) {
         AppendPoints(svg, points);
         svg += "/>\n";
       });
-  svg += "</g>\n</svg>\n";
+  svg += "</g>\n";
+  if (tints) {
+    svg += "<g fill=\"none\" stroke-width=\"1\">\n";
+    ForEachWrappedFace(
+        layout, size, [](FaceTint tint) { return tint != FaceTint::kNone; },
+        [&](const std::vector<Point>& points, FaceTint tint) {
+          AppendPoints(svg, points);
+          svg += " stroke=\"" + Hex(UvTintOutline(tint)) + "\"/>\n";
+        });
+    svg += "</g>\n";
+  }
+  svg += "</svg>\n";
   return svg;
 }
 

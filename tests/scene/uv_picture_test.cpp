@@ -47,8 +47,13 @@ TEST(UvPicture, FillsOutlinesAndWrapsIntoTheTile) {
   } rows[] = {
       {"inside a tinted face", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), true, 6, 6,
        mirrored},
-      {"its outline", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), true, 4, 6,
-       kUvOutlineColor},
+      {"its outline, in its tint", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), true, 4,
+       6, UvTintOutline(FaceTint::kMirrored)},
+      {"its outline with tints off", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), false,
+       4, 6, kUvOutlineColor},
+      {"a zero-area face shows as a line in its tint",
+       Layout({{0.25f, 0.25f, 0.5f, 0.5f, 0.75f, 0.75f}}, {FaceTint::kZeroArea}), true, 6, 6,
+       UvTintOutline(FaceTint::kZeroArea)},
       {"outside it", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), true, 12, 12, kClear},
       {"tints off", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), false, 6, 6, kClear},
       {"an untinted face is not filled", Layout({Square(0.25f, 0.5f)}, {FaceTint::kNone}), true,
@@ -95,19 +100,22 @@ TEST(UvPicture, SvgHoldsTheSamePolygons) {
   const std::string svg = UvPictureSvg(layout, 16);
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_NE(svg.find("width=\"16\" height=\"16\" viewBox=\"0 0 16 16\""), std::string::npos);
-  // The tinted fill, then every outline: the second face in its four copies.
+  // The tinted fill, the plain outlines (the second face in its four copies), the tinted ones.
   EXPECT_NE(svg.find("<g stroke=\"none\" fill-opacity=\"0.45\">\n"
-                     "<polygon points=\"4,4 8,4 8,8 4,8\" fill=\"#d91ad9\"/>\n</g>"),
-            std::string::npos);
-  EXPECT_NE(svg.find("<g fill=\"none\" stroke=\"#14143c\" stroke-width=\"1\">\n"
-                     "<polygon points=\"4,4 8,4 8,8 4,8\"/>\n"
+                     "<polygon points=\"4,4 8,4 8,8 4,8\" fill=\"#d91ad9\"/>\n</g>\n"
+                     "<g fill=\"none\" stroke=\"#14143c\" stroke-width=\"1\">\n"
                      "<polygon points=\"12,12 20,12 20,20 12,20\"/>\n"
                      "<polygon points=\"12,-4 20,-4 20,4 12,4\"/>\n"
                      "<polygon points=\"-4,12 4,12 4,20 -4,20\"/>\n"
-                     "<polygon points=\"-4,-4 4,-4 4,4 -4,4\"/>\n</g>\n</svg>\n"),
+                     "<polygon points=\"-4,-4 4,-4 4,4 -4,4\"/>\n</g>\n"
+                     "<g fill=\"none\" stroke-width=\"1\">\n"
+                     "<polygon points=\"4,4 8,4 8,8 4,8\" stroke=\"#911191\"/>\n</g>\n</svg>\n"),
             std::string::npos)
       << svg;
-  EXPECT_EQ(UvPictureSvg(layout, 16, false).find("fill-opacity"), std::string::npos);
+  const std::string plain = UvPictureSvg(layout, 16, false);
+  EXPECT_EQ(plain.find("fill-opacity"), std::string::npos);
+  EXPECT_NE(plain.find("stroke-width=\"1\">\n<polygon points=\"4,4 8,4 8,8 4,8\"/>"),
+            std::string::npos);
 }
 
 // Two quads: one facing up (+y), one facing front (+z); the second has no uv of its own.
