@@ -38,6 +38,9 @@ PreviewSettings ReadPreviewSettings(const IniFile& file) {
     }
   }
   if (const auto tab = ReadInteger(file, "Tab"); tab && *tab >= 0 && *tab <= 2) s.Tab = *tab;
+  if (const auto side = ReadInteger(file, "SidePane"); side && *side >= 1 && *side <= kMaxSide) {
+    s.SidePane = *side;
+  }
   const auto left = ReadInteger(file, "Left");
   const auto top = ReadInteger(file, "Top");
   const auto width = ReadInteger(file, "Width");
@@ -67,6 +70,7 @@ std::vector<IniValue> PreviewSettingsValues(const PreviewSettings& s) {
   }
   for (const BoolKey& entry : kBoolKeys) text(entry.key, s.*entry.field ? "1" : "0");
   text("Tab", std::to_string(s.Tab));
+  if (s.SidePane > 0) text("SidePane", std::to_string(s.SidePane));
   return values;
 }
 
