@@ -39,7 +39,8 @@ void ForEachWrappedFace(const UvLayout& layout, int size, Filter taken, Draw dra
     double min_u = HUGE_VAL, max_u = -HUGE_VAL, min_v = HUGE_VAL, max_v = -HUGE_VAL;
     bool finite = true;
     for (std::uint32_t c = first; c < end; ++c) {
-      const double u = layout.uv[2 * c], v = layout.uv[2 * c + 1];
+      const auto u = static_cast<double>(layout.uv[2 * c]);
+      const auto v = static_cast<double>(layout.uv[2 * c + 1]);
       finite = finite && std::isfinite(u) && std::isfinite(v);
       min_u = std::fmin(min_u, u);
       max_u = std::fmax(max_u, u);
