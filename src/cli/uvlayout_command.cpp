@@ -83,8 +83,8 @@ int DrawLayout(const UvLayoutOptions& o, const MapParameters& params, PictureFor
       ComplainAboutLine(file, line, message);
       ++unreadable_lines;
     };
-    const UvLayout layout = RunUvLayout(lines, model, params,
-                                        o.current ? UvSource::kCurrent : UvSource::kNew, on_line);
+    const UvLayout layout =
+        RunUvLayout(lines, model, params, o.current ? UvSource::kCurrent : UvSource::kNew, on_line);
     const bool narrowed = !params.scope.empty() || !params.SectionName.empty();
     if (narrowed && layout.FaceCount() == 0) {
       Complain(Quoted(file) + ": no face in " + NarrowingText(params.scope, params.SectionName) +
@@ -105,8 +105,8 @@ int DrawLayout(const UvLayoutOptions& o, const MapParameters& params, PictureFor
       return kExitFailed;
     }
     if (layout.FaceCount() == 0) {
-      Complain(Quoted(file) + ": no face to draw" +
-               (o.current ? " with uv of its own" : "") + "; the picture is empty");
+      Complain(Quoted(file) + ": no face to draw" + (o.current ? " with uv of its own" : "") +
+               "; the picture is empty");
     }
     return unreadable_lines > 0 ? kExitFailed : kExitOk;
   } catch (const FileError& e) {
@@ -144,9 +144,7 @@ void AddUvLayoutCommand(CLI::App& app, int& exit_status) {
       "  vantexer-cli uvlayout --current --size 2048 -o tree.svg tree.rwx");
   AddMapOptions(*command, options->mapping);
   constexpr const char* kOutputGroup = "Output";
-  command
-      ->add_option("-o,--output", options->output,
-                   "The picture to write: PATH.png or PATH.svg")
+  command->add_option("-o,--output", options->output, "The picture to write: PATH.png or PATH.svg")
       ->type_name("PATH")
       ->required()
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
@@ -177,7 +175,8 @@ void AddUvLayoutCommand(CLI::App& app, int& exit_status) {
     const std::optional<PictureFormat> format = FormatOf(o.output);
     if (!format) {
       throw CLI::ValidationError(
-          "--output", Quoted(o.output) + " names no picture format: use a name ending in .png or .svg");
+          "--output",
+          Quoted(o.output) + " names no picture format: use a name ending in .png or .svg");
     }
     if (SameFile(o.file, o.output)) {
       throw CLI::ValidationError("--output", "names FILE itself");

@@ -100,8 +100,9 @@ void UvLayoutView::wheelEvent(QWheelEvent* event) {
   const Frame frame = CurrentFrame();
   const QPointF pointer = event->position();
   const QPointF fixed = UvAt(pointer);
-  const double size = std::clamp((frame.view.max_u - frame.view.min_u) / std::pow(kZoomPerNotch, notches),
-                                 kMinViewSize, kMaxUvTiles);
+  const double size =
+      std::clamp((frame.view.max_u - frame.view.min_u) / std::pow(kZoomPerNotch, notches),
+                 kMinViewSize, kMaxUvTiles);
   // The uv under the pointer stays under it.
   const double min_u = fixed.x() - (pointer.x() - frame.origin.x()) * size / frame.side;
   const double min_v = fixed.y() - (pointer.y() - frame.origin.y()) * size / frame.side;
@@ -147,8 +148,9 @@ QString UvLayoutView::SavePng(const QString& path, int size) const {
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
   if (!image.save(&file, "PNG")) {
     file.cancelWriting();
-    return file.error() != QFileDevice::NoError ? file.errorString()
-                                                : QStringLiteral("the picture could not be encoded");
+    return file.error() != QFileDevice::NoError
+               ? file.errorString()
+               : QStringLiteral("the picture could not be encoded");
   }
   if (!file.commit()) return file.errorString();
   return {};
@@ -221,7 +223,8 @@ void UvLayoutView::paintEvent(QPaintEvent*) {
 
   if (range_shown_) {
     painter.setPen(QPen(QColor(220, 30, 30), 2, Qt::DashLine));
-    painter.drawRect(QRectF(at(range_.min_u, range_.min_v), at(range_.max_u, range_.max_v)).normalized());
+    painter.drawRect(
+        QRectF(at(range_.min_u, range_.min_v), at(range_.max_u, range_.max_v)).normalized());
   }
   painter.restore();
 }

@@ -51,14 +51,15 @@ UvLayout RunUvLayout(const LineList& lines, const Model& model, const MapParamet
     if (projection.roles[f] != FaceRole::kWorked) continue;
     const ModelFace& face = model.faces[f];
     const auto vertices = model.FaceVertices(face);
-    if (current && !std::all_of(vertices.begin(), vertices.end(), [&](std::uint32_t v) {
-          return model.vertices[v].has_uv;
-        })) {
+    if (current && !std::all_of(vertices.begin(), vertices.end(),
+                                [&](std::uint32_t v) { return model.vertices[v].has_uv; })) {
       continue;
     }
     for (std::uint32_t i = 0; i < face.count; ++i) {
-      const double u = current ? model.vertices[vertices[i]].u : projection.corner_uv[face.first + i].u;
-      const double v = current ? model.vertices[vertices[i]].v : projection.corner_uv[face.first + i].v;
+      const double u =
+          current ? model.vertices[vertices[i]].u : projection.corner_uv[face.first + i].u;
+      const double v =
+          current ? model.vertices[vertices[i]].v : projection.corner_uv[face.first + i].v;
       layout.uv.push_back(static_cast<float>(u));
       layout.uv.push_back(static_cast<float>(v));
       Include(layout.extent, any, u, v);

@@ -72,9 +72,10 @@ class Canvas {
 
   // Source over destination, neither premultiplied.
   void Blend(int x, int y, Rgba source) {
-    std::uint8_t* p = &picture_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size_) +
-                                      static_cast<std::size_t>(x)) *
-                                     4];
+    std::uint8_t* p =
+        &picture_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size_) +
+                        static_cast<std::size_t>(x)) *
+                       4];
     if (source.a == 255 || p[3] == 0) {
       p[0] = source.r, p[1] = source.g, p[2] = source.b, p[3] = source.a;
       return;
@@ -204,10 +205,9 @@ Rgba UvTintOutline(FaceTint tint) {
 }
 
 Rgba UvPicture::At(int x, int y) const {
-  const std::uint8_t* p =
-      &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-             static_cast<std::size_t>(x)) *
-            4];
+  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                                 static_cast<std::size_t>(x)) *
+                                4];
   return {p[0], p[1], p[2], p[3]};
 }
 
@@ -240,12 +240,13 @@ UvPicture DrawUvPicture(const UvLayout& layout, int size, bool tints) {
 
 std::string UvPictureSvg(const UvLayout& layout, int size, bool tints) {
   const std::string side = std::to_string(size);
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                    side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side +
-                    "\">\n";
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n";
   if (tints) {
-    svg += "<g stroke=\"none\" fill-opacity=\"" + FixedDecimalsText(static_cast<double>(kUvTintOpacity), 0, 2) + "\">\n";
+    svg += "<g stroke=\"none\" fill-opacity=\"" +
+           FixedDecimalsText(static_cast<double>(kUvTintOpacity), 0, 2) + "\">\n";
     ForEachWrappedFace(
         layout, size, [](FaceTint tint) { return tint != FaceTint::kNone; },
         [&](const std::vector<Point>& points, FaceTint tint) {

@@ -34,7 +34,8 @@ class UvLayoutCommand : public testing::Test {
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  for (std::size_t i = 0; i < 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
   return value;
 }
 
@@ -80,7 +81,8 @@ std::vector<std::vector<double>> Polygons(const std::string& svg) {
       std::size_t x_end = 0, y_end = 0;
       corners.push_back(std::stod(corner.substr(0, comma), &x_end));
       corners.push_back(std::stod(corner.substr(comma + 1), &y_end));
-      EXPECT_TRUE(comma != std::string::npos && x_end == comma && y_end == corner.size() - comma - 1)
+      EXPECT_TRUE(comma != std::string::npos && x_end == comma &&
+                  y_end == corner.size() - comma - 1)
           << corner;
     }
     polygons.push_back(corners);
@@ -122,14 +124,24 @@ TEST_F(UvLayoutCommand, RefusesWhatItCannotDraw) {
     int status;
     const char* message;
   } rows[] = {
-      {"a name of another format", {"-o", Path("house.jpg"), kHouse}, 2, "use a name ending in .png or .svg"},
+      {"a name of another format",
+       {"-o", Path("house.jpg"), kHouse},
+       2,
+       "use a name ending in .png or .svg"},
       {"a name without extension", {"-o", Path("png"), kHouse}, 2, "names no picture format"},
       {"no output", {kHouse}, 2, "--output is required"},
-      {"delete mode", {"--delete-uv", "-o", Path("old.png"), kHouse}, 2, "--delete-uv: draws no uv"},
-      {"a size too large", {"--size", "20000", "-o", Path("old.png"), kHouse}, 2,
+      {"delete mode",
+       {"--delete-uv", "-o", Path("old.png"), kHouse},
+       2,
+       "--delete-uv: draws no uv"},
+      {"a size too large",
+       {"--size", "20000", "-o", Path("old.png"), kHouse},
+       2,
        "'20000' is not a whole number from 1 to 16384"},
       {"a missing model", {"-o", Path("old.png"), Path("gone.rwx")}, 1, "gone.rwx"},
-      {"a scope that matches nothing", {"--texture", "glass", "-o", Path("old.png"), kHouse}, 1,
+      {"a scope that matches nothing",
+       {"--texture", "glass", "-o", Path("old.png"), kHouse},
+       1,
        "no face in texture 'glass'; nothing written"},
       {"a folder that is not there", {"-o", Path("no/such/house.png"), kHouse}, 1, "cannot"},
   };

@@ -1,6 +1,8 @@
 // The model preview's uv layout as a user drives it: the wheel, a drag, a double click, the
 // context menu's actions and its PNG; and the preview window keeping the width of that pane.
 
+#include "preview/uv_layout_view.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +17,6 @@
 #include <QWheelEvent>
 
 #include "preview/model_preview_window.h"
-#include "preview/uv_layout_view.h"
 #include "scene/uv_picture.h"
 #include "support/files.h"
 #include "support/temp_folder.h"

@@ -47,17 +47,17 @@ TEST(UvPicture, FillsOutlinesAndWrapsIntoTheTile) {
   } rows[] = {
       {"inside a tinted face", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), true, 6, 6,
        mirrored},
-      {"its outline, in its tint", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), true, 4,
-       6, UvTintOutline(FaceTint::kMirrored)},
-      {"its outline with tints off", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), false,
-       4, 6, kUvOutlineColor},
+      {"its outline, in its tint", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), true, 4, 6,
+       UvTintOutline(FaceTint::kMirrored)},
+      {"its outline with tints off", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), false, 4,
+       6, kUvOutlineColor},
       {"a zero-area face shows as a line in its tint",
        Layout({{0.25f, 0.25f, 0.5f, 0.5f, 0.75f, 0.75f}}, {FaceTint::kZeroArea}), true, 6, 6,
        UvTintOutline(FaceTint::kZeroArea)},
       {"outside it", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), true, 12, 12, kClear},
       {"tints off", Layout({Square(0.25f, 0.5f)}, {FaceTint::kMirrored}), false, 6, 6, kClear},
-      {"an untinted face is not filled", Layout({Square(0.25f, 0.5f)}, {FaceTint::kNone}), true,
-       6, 6, kClear},
+      {"an untinted face is not filled", Layout({Square(0.25f, 0.5f)}, {FaceTint::kNone}), true, 6,
+       6, kClear},
       {"v grows downward", Layout({{0, 0, 0.5f, 0, 0, 0.25f}}, {FaceTint::kNone}), true, 0, 3,
        kUvOutlineColor},
       {"wrapped from the tile at (1, -1)",
@@ -69,8 +69,8 @@ TEST(UvPicture, FillsOutlinesAndWrapsIntoTheTile) {
       {"the tile's far edge lands on the last pixel", Layout({Square(0, 1)}, {FaceTint::kNone}),
        true, 15, 8, kUvOutlineColor},
       {"a face with a corner not finite is left out",
-       Layout({{0.25f, 0.25f, NAN, 0.5f, 0.5f, 0.5f, 0.25f, 0.5f}}, {FaceTint::kMirrored}), true,
-       4, 6, kClear},
+       Layout({{0.25f, 0.25f, NAN, 0.5f, 0.5f, 0.5f, 0.25f, 0.5f}}, {FaceTint::kMirrored}), true, 4,
+       6, kClear},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -87,7 +87,8 @@ TEST(UvPicture, OverlapsShowDarkerAndFarFacesStayCheap) {
   EXPECT_EQ(picture.At(10, 10).a, 115);
   EXPECT_GT(picture.At(20, 20).a, 115);  // both faces
   // A band over a million tiles: drawn in a bounded number of copies, and still drawn.
-  const UvLayout wide = Layout({{0, 0.25f, 1e6f, 0.25f, 1e6f, 0.75f, 0, 0.75f}}, {FaceTint::kStretched});
+  const UvLayout wide =
+      Layout({{0, 0.25f, 1e6f, 0.25f, 1e6f, 0.75f, 0, 0.75f}}, {FaceTint::kStretched});
   const Rgba band = DrawUvPicture(wide, 64).At(32, 32);
   const Rgba stretched = UvTintFill(FaceTint::kStretched);
   EXPECT_EQ((Rgba{band.r, band.g, band.b, 0}), (Rgba{stretched.r, stretched.g, stretched.b, 0}));
@@ -95,8 +96,8 @@ TEST(UvPicture, OverlapsShowDarkerAndFarFacesStayCheap) {
 }
 
 TEST(UvPicture, SvgHoldsTheSamePolygons) {
-  const UvLayout layout = Layout({Square(0.25f, 0.5f), Square(0.75f, 1.25f)},
-                                 {FaceTint::kMirrored, FaceTint::kNone});
+  const UvLayout layout =
+      Layout({Square(0.25f, 0.5f), Square(0.75f, 1.25f)}, {FaceTint::kMirrored, FaceTint::kNone});
   const std::string svg = UvPictureSvg(layout, 16);
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_NE(svg.find("width=\"16\" height=\"16\" viewBox=\"0 0 16 16\""), std::string::npos);
