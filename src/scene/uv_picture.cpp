@@ -98,7 +98,7 @@ class Canvas {
       top = std::fmin(top, p.y);
       bottom = std::fmax(bottom, p.y);
     }
-    const int first_row = static_cast<int>(std::fmax(0, std::floor(top)));
+    const int first_row = static_cast<int>(std::clamp(std::floor(top), 0.0, static_cast<double>(size_)));
     const int last_row = static_cast<int>(std::fmin(size_ - 1, std::ceil(bottom)));
     std::vector<double> crossings;
     for (int y = first_row; y <= last_row; ++y) {
@@ -113,8 +113,11 @@ class Canvas {
       std::sort(crossings.begin(), crossings.end());
       for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
         // Pixels x with x + 0.5 in [left, right).
-        const double from = std::fmax(0, std::ceil(crossings[i] - 0.5));
-        const double to = std::fmin(size_, std::ceil(crossings[i + 1] - 0.5));
+        // Both ends kept on the picture before they become pixel numbers: a face far wider than
+        // the tile crosses the row billions of pixels out.
+        const double right_end = static_cast<double>(size_);
+        const double from = std::clamp(std::ceil(crossings[i] - 0.5), 0.0, right_end);
+        const double to = std::clamp(std::ceil(crossings[i + 1] - 0.5), 0.0, right_end);
         for (int x = static_cast<int>(from); x < static_cast<int>(to); ++x) Blend(x, y, color);
       }
     }

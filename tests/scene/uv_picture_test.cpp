@@ -86,13 +86,17 @@ TEST(UvPicture, OverlapsShowDarkerAndFarFacesStayCheap) {
   const UvPicture picture = DrawUvPicture(two, 32);
   EXPECT_EQ(picture.At(10, 10).a, 115);
   EXPECT_GT(picture.At(20, 20).a, 115);  // both faces
-  // A band over a million tiles: drawn in a bounded number of copies, and still drawn.
+  // A band over a billion tiles (crossing each row some 6e10 pixels out): drawn in a bounded
+  // number of copies, and still drawn.
   const UvLayout wide =
-      Layout({{0, 0.25f, 1e6f, 0.25f, 1e6f, 0.75f, 0, 0.75f}}, {FaceTint::kStretched});
+      Layout({{0, 0.25f, 1e9f, 0.25f, 1e9f, 0.75f, 0, 0.75f}}, {FaceTint::kStretched});
   const Rgba band = DrawUvPicture(wide, 64).At(32, 32);
   const Rgba stretched = UvTintFill(FaceTint::kStretched);
   EXPECT_EQ((Rgba{band.r, band.g, band.b, 0}), (Rgba{stretched.r, stretched.g, stretched.b, 0}));
   EXPECT_GT(band.a, 115);  // its copies overlap
+  // A sliver whose rows both start and end billions of pixels out: nothing of it near the tile.
+  const UvLayout sliver = Layout({{0, 0, 1e9f, 0, 1e9f, 1}}, {FaceTint::kStretched});
+  EXPECT_EQ(DrawUvPicture(sliver, 64).At(32, 32), kClear);
 }
 
 TEST(UvPicture, SvgHoldsTheSamePolygons) {
