@@ -14,6 +14,7 @@ void AddCalcCommand(CLI::App& app, int& exit_status);
 void AddInspectCommand(CLI::App& app, int& exit_status);
 void AddCheckCommand(CLI::App& app, int& exit_status);
 void AddRestoreCommand(CLI::App& app, int& exit_status);
+void AddUvLayoutCommand(CLI::App& app, int& exit_status);
 
 }  // namespace vantexer::cli
 

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   vantexer::cli::AddCalcCommand(app, exit_status);
   vantexer::cli::AddInspectCommand(app, exit_status);
   vantexer::cli::AddCheckCommand(app, exit_status);
+  vantexer::cli::AddUvLayoutCommand(app, exit_status);
 
   return vantexer::cli::RunCommandLine(app, argc, argv, exit_status);
 }

@@ -1,5 +1,7 @@
 #include "preview/model_preview_window.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -264,6 +266,7 @@ void ModelPreviewWindow::ApplySwitches() {
 bool ModelPreviewWindow::OpenModel(const QString& path) {
   // The same model read again (after "proceed!" or a restore) keeps its scope where it can.
   const MapScope kept = path == model_path_ ? scope_ : MapScope{};
+  if (path != model_path_) uv_layout_->Fit();
   CloseModel();
   model_path_ = path;
   const std::string file = QFile::encodeName(path).toStdString();
@@ -647,6 +650,8 @@ PreviewSettings ModelPreviewWindow::CurrentSettings() const {
   s.KeepAspect = keep_aspect_->isChecked();
   s.Tile = tile_->isChecked();
   s.TileUnits = tile_units_->text().toStdString();
+  const QList<int> sizes = splitter_->sizes();
+  s.SidePane = isVisible() && sizes.size() == 2 && sizes[1] > 0 ? sizes[1] : side_pane_;
   return s;
 }
 
@@ -671,6 +676,23 @@ void ModelPreviewWindow::ApplySettings(const PreviewSettings& s) {
   }
   ProjectionPicked();
   ApplySwitches();
+  side_pane_ = s.SidePane;
+  if (isVisible()) ApplySidePane();
+}
+
+void ModelPreviewWindow::ApplySidePane() {
+  if (side_pane_ <= 0) return;
+  // The splitter has its size once the window is laid out, which showing it does first; the
+  // view takes what the side pane leaves.
+  const int room = splitter_->width() - splitter_->handleWidth();
+  const int side = std::clamp(side_pane_, 1, std::max(1, room - 1));
+  splitter_->setSizes({room - side, side});
+}
+
+void ModelPreviewWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Not when the system shows it again (after minimizing): the user's splitter stays.
+  if (!event->spontaneous()) ApplySidePane();
 }
 
 QString DraggedFile(const QMimeData* data) {

@@ -100,6 +100,7 @@ class ModelPreviewWindow : public QWidget {
   QCheckBox* WireframeBox() const { return wireframe_; }
   QCheckBox* PerspectiveBox() const { return perspective_; }
   QTabWidget* Tabs() const { return tabs_; }
+  QSplitter* Splitter() const { return splitter_; }
   QTableWidget* CountsTable() const { return counts_table_; }
   QTableWidget* GroupsTable() const { return groups_table_; }
   QTableWidget* ChangesTable() const { return changes_table_; }
@@ -121,6 +122,7 @@ class ModelPreviewWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -138,6 +140,7 @@ class ModelPreviewWindow : public QWidget {
   void ProjectionPicked();
   // The main window's parameters with the window's scope and projection: what "proceed!" runs.
   std::optional<MapParameters> RunParameters() const;
+  void ApplySidePane();
 
   std::unique_ptr<PreviewSession> session_;
   QString model_path_;
@@ -146,6 +149,7 @@ class ModelPreviewWindow : public QWidget {
   QString model_status_;  // what the status line says of the model itself
   MapScope scope_;
   bool changes_stale_ = true;
+  int side_pane_ = 0;  // the side pane's width to restore when shown; 0: the splitter's own
 
   ModelView* view_ = nullptr;
   UvLayoutView* uv_layout_ = nullptr;

@@ -3,16 +3,54 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
+#include <QWheelEvent>
 
 #include "preview/checker_image.h"
 
 namespace vantexer {
+namespace {
+
+// One notch of the wheel zooms by a quarter; the view spans from a 256th of the tile (a pixel
+// of a 256-pixel texture over the whole pane) to kMaxUvTiles tiles, as far as the fitted view
+// ever goes.
+constexpr double kZoomPerNotch = 1.25;
+constexpr double kMinViewSize = 1.0 / 256;
+
+// How far from the tile a pan may take the view's centre: far enough for any layout a model
+// holds, near enough that whole tiles still count one by one in doubles.
+constexpr double kMaxViewCentre = 1e6;
+
+QColor ColorOf(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
+
+// `view` with its size and centre kept within reach.
+UvRect Kept(const UvRect& view) {
+  const double size = std::clamp(view.max_u - view.min_u, kMinViewSize, kMaxUvTiles);
+  const double cu = std::clamp((view.min_u + view.max_u) / 2, -kMaxViewCentre, kMaxViewCentre);
+  const double cv = std::clamp((view.min_v + view.max_v) / 2, -kMaxViewCentre, kMaxViewCentre);
+  return {cu - size / 2, cv - size / 2, cu + size / 2, cv + size / 2};
+}
+
+}  // namespace
 
 UvLayoutView::UvLayoutView(QWidget* parent) : QWidget(parent) {
   setMinimumSize(160, 160);
   setAutoFillBackground(true);
+  setCursor(Qt::OpenHandCursor);
+  setToolTip(QStringLiteral("Wheel: zoom; drag: pan; double click: fit"));
+  fit_ = new QAction(QStringLiteral("Fit"), this);
+  save_ = new QAction(QStringLiteral("Save as PNG..."), this);
+  connect(fit_, &QAction::triggered, this, &UvLayoutView::Fit);
+  connect(save_, &QAction::triggered, this, &UvLayoutView::AskAndSavePng);
+  addAction(fit_);
+  addAction(save_);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void UvLayoutView::SetLayout(UvLayout layout) {
@@ -32,30 +70,123 @@ void UvLayoutView::SetTintsShown(bool shown) {
 }
 
 UvRect UvLayoutView::ViewRect() const {
+  if (zoomed_) return *zoomed_;
   return UvViewRect(layout_, range_shown_ ? range_ : UvRect{0, 0, 1, 1});
+}
+
+void UvLayoutView::Fit() {
+  zoomed_.reset();
+  update();
+}
+
+UvLayoutView::Frame UvLayoutView::CurrentFrame() const {
+  Frame frame;
+  frame.view = ViewRect();
+  frame.side = std::max(1, std::min(width(), height()) - 8);
+  frame.scale = frame.side / (frame.view.max_u - frame.view.min_u);
+  frame.origin = QPointF((width() - frame.side) / 2, (height() - frame.side) / 2);
+  return frame;
+}
+
+QPointF UvLayoutView::UvAt(const QPointF& pixel) const {
+  const Frame frame = CurrentFrame();
+  return {frame.view.min_u + (pixel.x() - frame.origin.x()) / frame.scale,
+          frame.view.min_v + (pixel.y() - frame.origin.y()) / frame.scale};
+}
+
+void UvLayoutView::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches == 0) return;
+  const Frame frame = CurrentFrame();
+  const QPointF pointer = event->position();
+  const QPointF fixed = UvAt(pointer);
+  const double size =
+      std::clamp((frame.view.max_u - frame.view.min_u) / std::pow(kZoomPerNotch, notches),
+                 kMinViewSize, kMaxUvTiles);
+  // The uv under the pointer stays under it.
+  const double min_u = fixed.x() - (pointer.x() - frame.origin.x()) * size / frame.side;
+  const double min_v = fixed.y() - (pointer.y() - frame.origin.y()) * size / frame.side;
+  zoomed_ = Kept({min_u, min_v, min_u + size, min_v + size});
+  event->accept();
+  update();
+}
+
+void UvLayoutView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  dragging_ = true;
+  drag_from_ = event->position();
+  drag_view_ = ViewRect();
+  setCursor(Qt::ClosedHandCursor);
+}
+
+void UvLayoutView::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) return QWidget::mouseMoveEvent(event);
+  const double scale = CurrentFrame().side / (drag_view_.max_u - drag_view_.min_u);
+  const QPointF moved = (event->position() - drag_from_) / scale;
+  // The layout follows the pointer.
+  zoomed_ = Kept({drag_view_.min_u - moved.x(), drag_view_.min_v - moved.y(),
+                  drag_view_.max_u - moved.x(), drag_view_.max_v - moved.y()});
+  update();
+}
+
+void UvLayoutView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
+  dragging_ = false;
+  setCursor(Qt::OpenHandCursor);
+}
+
+void UvLayoutView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  Fit();
+}
+
+QString UvLayoutView::SavePng(const QString& path, int size) const {
+  const UvPicture picture = DrawUvPicture(layout_, size, tints_shown_);
+  const QImage image(picture.rgba.data(), picture.size, picture.size, picture.size * 4,
+                     QImage::Format_RGBA8888);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (!image.save(&file, "PNG")) {
+    file.cancelWriting();
+    return file.error() != QFileDevice::NoError
+               ? file.errorString()
+               : QStringLiteral("the picture could not be encoded");
+  }
+  if (!file.commit()) return file.errorString();
+  return {};
+}
+
+void UvLayoutView::AskAndSavePng() {
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PNG"),
+                                              QStringLiteral("uv-layout.png"),
+                                              QStringLiteral("PNG pictures (*.png)"));
+  if (path.isEmpty()) return;
+  if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
+  if (const QString why = SavePng(path); !why.isEmpty()) {
+    QMessageBox::warning(this, QStringLiteral("Save as PNG"),
+                         QStringLiteral("Cannot write %1: %2").arg(path, why));
+  }
 }
 
 void UvLayoutView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(200, 204, 210));
-  const UvRect view = ViewRect();
-  const double side = std::min(width(), height()) - 8;
-  if (side <= 0) return;
-  const double scale = side / (view.max_u - view.min_u);
-  const QPointF origin((width() - side) / 2, (height() - side) / 2);
+  const Frame frame = CurrentFrame();
+  const UvRect& view = frame.view;
   // v grows downward, as in the image: (u, v) lands where the texture's pixel (u, v) is.
   const auto at = [&](double u, double v) {
-    return QPointF(origin.x() + (u - view.min_u) * scale, origin.y() + (v - view.min_v) * scale);
+    return QPointF(frame.origin.x() + (u - view.min_u) * frame.scale,
+                   frame.origin.y() + (v - view.min_v) * frame.scale);
   };
 
   if (tile_.isNull()) tile_ = CheckerImage();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  const int first_u = static_cast<int>(std::floor(view.min_u));
-  const int first_v = static_cast<int>(std::floor(view.min_v));
+  const double first_u = std::floor(view.min_u);
+  const double first_v = std::floor(view.min_v);
   painter.save();
-  painter.setClipRect(QRectF(origin, QSizeF(side, side)));
-  for (int tu = first_u; tu < view.max_u; ++tu) {
-    for (int tv = first_v; tv < view.max_v; ++tv) {
+  painter.setClipRect(QRectF(frame.origin, QSizeF(frame.side, frame.side)));
+  for (double tu = first_u; tu < view.max_u; ++tu) {
+    for (double tv = first_v; tv < view.max_v; ++tv) {
       // The [0, 1] tile in full colour, its neighbours (where a wrapping texture repeats) paler.
       painter.setOpacity(tu == 0 && tv == 0 ? 0.55 : 0.22);
       painter.drawImage(QRectF(at(tu, tv), at(tu + 1, tv + 1)), tile_);
@@ -66,6 +197,8 @@ void UvLayoutView::paintEvent(QPaintEvent*) {
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(at(0, 0), at(1, 1)));
 
+  // The colours of the saved picture (uv_picture.h): every face outlined, the flagged ones
+  // filled with their tint and outlined in a darker shade of it.
   painter.setRenderHint(QPainter::Antialiasing, layout_.FaceCount() < 20000);
   QPainterPath plain;
   QPainterPath tinted[4];
@@ -78,15 +211,12 @@ void UvLayoutView::paintEvent(QPaintEvent*) {
     const int tint = tints_shown_ ? static_cast<int>(layout_.tints[f]) : 0;
     (tint == 0 ? plain : tinted[tint]).addPolygon(polygon);
   }
-  painter.setPen(QPen(QColor(20, 20, 60), 1));
+  painter.setPen(QPen(ColorOf(kUvOutlineColor), 1.5));
   painter.drawPath(plain);
   for (int t = 1; t < 4; ++t) {
-    const TintColor c = TintColorOf(static_cast<FaceTint>(t));
-    const QColor color = QColor::fromRgbF(c.r, c.g, c.b);
-    painter.setPen(QPen(color.darker(150), 1.5));
-    QColor fill = color;
-    fill.setAlphaF(0.45f);
-    painter.setBrush(fill);
+    const auto tint = static_cast<FaceTint>(t);
+    painter.setPen(QPen(ColorOf(UvTintOutline(tint)), 1.5));
+    painter.setBrush(ColorOf(UvTintFill(tint)));
     painter.drawPath(tinted[t]);
   }
   painter.setBrush(Qt::NoBrush);
@@ -104,7 +234,8 @@ void UvLayoutView::paintEvent(QPaintEvent*) {
 
   if (range_shown_) {
     painter.setPen(QPen(QColor(220, 30, 30), 2, Qt::DashLine));
-    painter.drawRect(QRectF(at(range_.min_u, range_.min_v), at(range_.max_u, range_.max_v)).normalized());
+    painter.drawRect(
+        QRectF(at(range_.min_u, range_.min_v), at(range_.max_u, range_.max_v)).normalized());
   }
   painter.restore();
 }

@@ -1,13 +1,23 @@
 // The model preview's uv layout: the worked faces drawn in uv space over the checker tile and
-// its neighbours, with the range box of the settings and the report's tints.
+// its neighbours, each outlined, with the range box of the settings and the report's tints. The
+// wheel zooms around the pointer, a drag pans, a double click (or "Fit" in the context menu)
+// shows everything again; "Save as PNG..." writes the layout as `vantexer-cli uvlayout` draws
+// it.
 
 #ifndef VANTEXER_PREVIEW_UV_LAYOUT_VIEW_H_
 #define VANTEXER_PREVIEW_UV_LAYOUT_VIEW_H_
 
+#include <optional>
+
 #include <QImage>
+#include <QPointF>
+#include <QString>
 #include <QWidget>
 
 #include "scene/uv_layout.h"
+#include "scene/uv_picture.h"
+
+class QAction;
 
 namespace vantexer {
 
@@ -15,24 +25,61 @@ class UvLayoutView : public QWidget {
  public:
   explicit UvLayoutView(QWidget* parent = nullptr);
 
+  // A new layout keeps the zoom; so does a new range.
   void SetLayout(UvLayout layout);
   // The box the settings' ranges span; hidden while `shown` is false (delete mode, bad numbers).
   void SetRange(const UvRect& range, bool shown);
   void SetTintsShown(bool shown);
 
   const UvLayout& Layout() const { return layout_; }
-  // The part of uv space in view (UvViewRect).
+  // The part of uv space in view: UvViewRect until the user zooms or pans.
   UvRect ViewRect() const;
+  // The uv under `pixel` (widget coordinates).
+  QPointF UvAt(const QPointF& pixel) const;
+  // Shows the whole layout again.
+  void Fit();
+  bool Fitted() const { return !zoomed_.has_value(); }
+
+  // Writes the layout as DrawUvPicture draws it, `size` pixels a side, with the tints as shown,
+  // to the PNG file `path` (written anew beside it and moved there, so a failure leaves what was
+  // at `path`). Returns why it failed; empty when it was written.
+  QString SavePng(const QString& path, int size = kDefaultUvPictureSize) const;
+
+  // The context menu's actions: "Fit" and "Save as PNG...".
+  QAction* FitAction() const { return fit_; }
+  QAction* SaveAction() const { return save_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  // Where uv space lands on the widget: uv (u, v) at origin + ((u, v) - view's least corner) *
+  // scale, v growing downward.
+  struct Frame {
+    UvRect view;
+    QPointF origin;
+    double side = 0;   // of the square the view fills, in pixels
+    double scale = 0;  // pixels per uv unit
+  };
+  Frame CurrentFrame() const;
+  void AskAndSavePng();
+
   UvLayout layout_;
   UvRect range_;
   bool range_shown_ = false;
   bool tints_shown_ = true;
   QImage tile_;
+  std::optional<UvRect> zoomed_;  // the view the user chose; none: fitted
+  bool dragging_ = false;
+  QPointF drag_from_;
+  UvRect drag_view_;
+  QAction* fit_ = nullptr;
+  QAction* save_ = nullptr;
 };
 
 }  // namespace vantexer

@@ -44,6 +44,9 @@ PreviewSettings ReadPreviewSettings(const IniFile& file) {
     s.Projection = *kind;
   }
   if (const auto units = file.ReadString(kPreviewSection, "TileUnits")) s.TileUnits = *units;
+  if (const auto side = ReadInteger(file, "SidePane"); side && *side >= 1 && *side <= kMaxSide) {
+    s.SidePane = *side;
+  }
   const auto left = ReadInteger(file, "Left");
   const auto top = ReadInteger(file, "Top");
   const auto width = ReadInteger(file, "Width");
@@ -73,6 +76,7 @@ std::vector<IniValue> PreviewSettingsValues(const PreviewSettings& s) {
   }
   for (const BoolKey& entry : kBoolKeys) text(entry.key, s.*entry.field ? "1" : "0");
   text("Tab", std::to_string(s.Tab));
+  if (s.SidePane > 0) text("SidePane", std::to_string(s.SidePane));
   text("Projection", std::to_string(s.Projection));
   text("TileUnits", s.TileUnits);
   return values;

@@ -33,13 +33,15 @@ struct PreviewSettings {
   bool KeepAspect = false;
   bool Tile = false;
   std::string TileUnits = "1";
+  int SidePane = 0;  // the width of the pane beside the view; 0 until one was kept
   friend bool operator==(const PreviewSettings&, const PreviewSettings&) = default;
 };
 
 // The section's keys, missing or unreadable ones at their defaults. The place and size count
 // only when all four are there and the size is at least 100 x 100 and at most 100,000 wide and
 // high (a hand-edited file cannot make the window vanish or swallow the screen); a page
-// outside 0..2 counts as 0, a projection outside 0..4 as 0.
+// outside 0..2 counts as 0, a projection outside 0..4 as 0, and a side pane outside 1..100,000
+// as 0.
 PreviewSettings ReadPreviewSettings(const IniFile& file);
 
 // Every key of the section, in the order they are written.

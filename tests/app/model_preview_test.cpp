@@ -19,16 +19,19 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include "app/UnitVantex.h"
 #include "command/map_request.h"
 #include "preview/model_preview_window.h"
 #include "preview/model_view.h"
+#include "preview/uv_layout_view.h"
 #include "scene/face_tints.h"
 #include "window_fixture.h"
 
@@ -221,7 +224,7 @@ TEST_F(ModelPreviewTest, ViewMenuDropAndSettingsSection) {
   const fs::path cube = Copy(kExamples / "cube.rwx", "cube.rwx");
   WriteSettings(
       "[Settings]\nMethodSyncCalc=0\n[Model Preview]\nLeft=30\nTop=40\nWidth=1100\nHeight=500\n"
-      "Wireframe=1\n");
+      "Wireframe=1\nSidePane=400\n");
   TFormVantex& form = MakeForm();
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -233,6 +236,7 @@ TEST_F(ModelPreviewTest, ViewMenuDropAndSettingsSection) {
   EXPECT_EQ(preview.windowTitle(), QStringLiteral("Model Preview"));
   EXPECT_TRUE(preview.WireframeBox()->isChecked());
   EXPECT_EQ(preview.size(), QSize(1100, 500));
+  EXPECT_EQ(preview.Tabs()->width(), 400);
 
   // A file that is no model script is not taken.
   const fs::path picture = Folder() / "crate.jpg";
@@ -256,12 +260,38 @@ TEST_F(ModelPreviewTest, ViewMenuDropAndSettingsSection) {
 
   preview.PerspectiveBox()->click();
   preview.resize(1050, 480);
+  QCoreApplication::processEvents();
+  const QList<int> sizes = preview.Splitter()->sizes();
+  preview.Splitter()->setSizes({sizes[0] + sizes[1] - 300, 300});
   CloseForm();
   const std::string settings = ReadSettings();
   EXPECT_NE(settings.find("[Model Preview]"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Width=1050\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Perspective=0\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Wireframe=1\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("SidePane=300\n"), std::string::npos) << settings;
+}
+
+TEST_F(ModelPreviewTest, UvLayoutKeepsItsZoomWhileTheMappingChangesAndFitsANewModel) {
+  TFormVantex& form = FormWith(Copy(kExamples / "house.rwx", "house.rwx"));
+  ModelPreviewWindow& preview = Preview();
+  preview.FlushReport();
+  UvLayoutView& layout = *preview.UvLayout();
+  ASSERT_GT(layout.Layout().FaceCount(), 0u);
+  const QPointF centre(layout.width() / 2.0, layout.height() / 2.0);
+  QWheelEvent wheel(centre, layout.mapToGlobal(centre), QPoint(), QPoint(0, 3 * 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(&layout, &wheel);
+  const UvRect zoomed = layout.ViewRect();
+  form.rbMethod2->click();
+  preview.FlushReport();
+  EXPECT_EQ(layout.ViewRect().min_u, zoomed.min_u);
+  if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
+    QCoreApplication::processEvents();
+    preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-uv-zoomed.png"));
+  }
+  ASSERT_TRUE(preview.OpenModel(Q(Copy(kExamples / "cube.rwx", "cube.rwx"))));
+  EXPECT_TRUE(layout.Fitted());
 }
 
 TEST_F(ModelPreviewTest, ScopeAppliesWhileThePreviewIsOpenAndGoesWithIt) {

@@ -5,7 +5,7 @@ cli=$1
 completion=$2
 bash -n "$completion"
 status=0
-for command in "map" "restore" "inspect" "check" "calc to-axis" "calc to-euler" ""; do
+for command in "map" "restore" "inspect" "check" "uvlayout" "calc to-axis" "calc to-euler" ""; do
   # shellcheck disable=SC2086
   for option in $("$cli" $command --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -q -- "$option\\b" "$completion" || {
@@ -14,7 +14,7 @@ for command in "map" "restore" "inspect" "check" "calc to-axis" "calc to-euler" 
     }
   done
 done
-for command in map restore calc inspect check to-axis to-euler; do
+for command in map restore calc inspect check uvlayout to-axis to-euler; do
   grep -q "\\b$command\\b" "$completion" || { echo "command '$command' is not completed"; status=1; }
 done
 exit $status

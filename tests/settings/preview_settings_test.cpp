@@ -29,6 +29,7 @@ TEST(PreviewSettings, RoundTripInItsOwnSectionLeavingTheWindowKeysAlone) {
   s.KeepAspect = true;
   s.Tile = true;
   s.TileUnits = "2.5";
+  s.SidePane = 320;
   {
     IniFile file(path.string());
     WritePreviewSettings(file, s);
@@ -38,6 +39,7 @@ TEST(PreviewSettings, RoundTripInItsOwnSectionLeavingTheWindowKeysAlone) {
   EXPECT_NE(text.find("[Model Preview]\nLeft=-20\nTop=40\nWidth=900\nHeight=600\n"),
             std::string::npos)
       << text;
+  EXPECT_NE(text.find("\nTab=2\nSidePane=320\n"), std::string::npos) << text;
   EXPECT_EQ(ReadPreviewSettings(IniFile(path.string())), s);
 }
 
@@ -62,7 +64,8 @@ TEST(PreviewSettings, MissingOrUnusableGeometryIsLeftToTheWindow) {
     EXPECT_EQ(s.HasGeometry, row.has_geometry);
   }
   // Switches keep their defaults when missing or unreadable.
-  WriteTextFile(path, "[model preview]\nwireframe=yes\nPerspective=0\nTab=3\nProjection=5\n");
+  WriteTextFile(path,
+                "[model preview]\nwireframe=yes\nPerspective=0\nTab=3\nSidePane=0\nProjection=5\n");
   const PreviewSettings s = ReadPreviewSettings(IniFile(path.string()));
   EXPECT_FALSE(s.Wireframe);
   EXPECT_FALSE(s.Perspective);
@@ -70,6 +73,12 @@ TEST(PreviewSettings, MissingOrUnusableGeometryIsLeftToTheWindow) {
   EXPECT_TRUE(s.TintFlags);
   EXPECT_EQ(s.Tab, 0);
   EXPECT_EQ(s.Projection, 0);
+  EXPECT_EQ(s.SidePane, 0);
+  for (const char* side : {"-5", "100001", "wide"}) {
+    SCOPED_TRACE(side);
+    WriteTextFile(path, std::string("[Model Preview]\nSidePane=") + side + "\n");
+    EXPECT_EQ(ReadPreviewSettings(IniFile(path.string())).SidePane, 0);
+  }
 }
 
 }  // namespace
