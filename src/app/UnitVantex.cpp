@@ -482,6 +482,8 @@ void TFormVantex::ReportFailure(std::exception_ptr failure) {
   std::string text;
   try {
     std::rethrow_exception(failure);
+  } catch (const FileError& e) {
+    text = FileErrorText(e);
   } catch (const std::exception& e) {
     text = e.what();
   } catch (...) {
@@ -580,9 +582,7 @@ void TFormVantex::RestoreBackup1Click() {
   try {
     RestoreBackup(QFile::encodeName(SelectedFileName).toStdString());
   } catch (const FileError& e) {
-    QString text = QString::fromStdString(e.what());
-    if (!e.reason().empty()) text += QStringLiteral(" (") + QString::fromStdString(e.reason()) + ')';
-    Services().ShowMessage(this, text);
+    Services().ShowMessage(this, QString::fromStdString(FileErrorText(e)));
   }
   UpdateRestoreBackup1();
   // The preview shows the file as it now is.

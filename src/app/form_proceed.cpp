@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QFile>
@@ -90,19 +91,22 @@ void TFormVantex::spbProceedClick() {
   // without boxes and one box at its end gives the count, however the run ends.
   bool ignore_rest = false;
   std::size_t ignored = 0;
-  const auto show_line_message = [this, &ignore_rest, &ignored](const std::string& message,
-                                                                std::size_t /*line*/) {
+  std::vector<std::size_t> first_ignored;  // line indices, the first kListedIgnoredLines
+  const std::string file_name = QFile::encodeName(QFileInfo(SelectedFileName).fileName()).toStdString();
+  const auto show_line_message = [&](const std::string& message, std::size_t line) {
     if (ignore_rest) {
       ++ignored;
+      if (first_ignored.size() < kListedIgnoredLines) first_ignored.push_back(line);
       return;
     }
     const CursorPause pause;
-    ignore_rest = Services().ShowLineMessage(this, QString::fromStdString(message));
+    ignore_rest = Services().ShowLineMessage(
+        this, QString::fromStdString(LineMessageText(message, line, file_name)));
   };
   const auto show_summary = [&] {
     if (ignored == 0) return;
     const CursorPause pause;
-    Services().ShowMessage(this, QString::fromStdString(IgnoredLinesText(ignored)));
+    Services().ShowMessage(this, QString::fromStdString(IgnoredLinesText(ignored, first_ignored)));
   };
   ModelSave save;
   try {
