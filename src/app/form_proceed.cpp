@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/UnitVantex.h"
@@ -54,6 +55,8 @@ class ClearLines {
 }  // namespace
 
 void TFormVantex::spbProceedClick() {
+  // The status line tells of this press only.
+  lbProceedResult->clear();
   MapParameters params;
   try {
     params = CollectProceedParameters(ReadProceedControls());
@@ -92,7 +95,8 @@ void TFormVantex::spbProceedClick() {
   bool ignore_rest = false;
   std::size_t ignored = 0;
   std::vector<std::size_t> first_ignored;  // line indices, the first kListedIgnoredLines
-  const std::string file_name = QFile::encodeName(QFileInfo(SelectedFileName).fileName()).toStdString();
+  const std::string file_name =
+      QFile::encodeName(QFileInfo(SelectedFileName).fileName()).toStdString();
   const auto show_line_message = [&](const std::string& message, std::size_t line) {
     if (ignore_rest) {
       ++ignored;
@@ -108,6 +112,8 @@ void TFormVantex::spbProceedClick() {
     const CursorPause pause;
     Services().ShowMessage(this, QString::fromStdString(IgnoredLinesText(ignored, first_ignored)));
   };
+  // Until the run ends well; a box says why when it does not.
+  lbProceedResult->setText(QString::fromStdString(NotWrittenStatusText(path)));
   ModelSave save;
   try {
     save = RewriteModelScriptInScope(path, *FMapper, *FInLines, *FOutLines, params, RewriteRules{},
@@ -117,6 +123,9 @@ void TFormVantex::spbProceedClick() {
     throw;
   }
   show_summary();
+  const MapSummary& summary = FMapper->Summary();
+  lbProceedResult->setText(QString::fromStdString(ProceedStatusText(
+      save, path, summary.vertex_lines + summary.point_lines, ScopeText(params.scope))));
   if (const std::string text = ModelSaveText(save, path); !text.empty()) {
     const CursorPause pause;
     Services().ShowMessage(this, QString::fromStdString(text));

@@ -55,9 +55,9 @@ std::string LineMessageText(std::string_view message, std::size_t line_index,
 }
 
 std::string IgnoredLinesText(std::size_t count, std::span<const std::size_t> first_line_indices) {
-  std::string text =
-      count == 1 ? "1 more line could not be read and was left as it was."
-                 : std::to_string(count) + " more lines could not be read and were left as they were.";
+  std::string text = count == 1 ? "1 more line could not be read and was left as it was."
+                                : std::to_string(count) +
+                                      " more lines could not be read and were left as they were.";
   if (first_line_indices.empty()) return text;
   const std::size_t listed = std::min({first_line_indices.size(), kListedIgnoredLines, count});
   const std::size_t more = count - listed;

@@ -4,12 +4,13 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -92,9 +93,13 @@ TEST_F(ProceedTest, MapsTheSquareKeepsABackupAndWritesCrLf) {
   EXPECT_EQ(ReadTextFile(BackupPath()), kSquare);
   // Each box names the line and the file.
   EXPECT_EQ(services_->messages,
-            std::vector<std::string>({"'x' is not a valid floating point value\r(line 3 of square.rwx)",
-                                      "'y' is not a valid floating point value\r(line 6 of square.rwx)"}));
+            std::vector<std::string>(
+                {"'x' is not a valid floating point value\r(line 3 of square.rwx)",
+                 "'y' is not a valid floating point value\r(line 6 of square.rwx)"}));
   EXPECT_TRUE(services_->errors.empty());
+  // The status line says what was done, without a box.
+  EXPECT_EQ(form_->lbProceedResult->text().toStdString(),
+            "square.rwx: 4 lines rewritten; the old content is in square.bak");
 
   // The second run replaces the backup with the first run's output.
   services_->messages.clear();
@@ -123,12 +128,15 @@ TEST_F(ProceedTest, IgnoreTheRestGoesOnSilentlyAndCountsAtTheEnd) {
     std::vector<std::string> messages;
   } rows[] = {
       {"OK every time", {}, {box(3), box(4), box(5), box(6), box(7)}},
-      {"ignore at the first box", {true},
+      {"ignore at the first box",
+       {true},
        {box(3), "4 more lines could not be read and were left as they were.\rlines 4, 5, 6 and 7"}},
-      {"ignore at the fourth box", {false, false, false, true},
+      {"ignore at the fourth box",
+       {false, false, false, true},
        {box(3), box(4), box(5), box(6),
         "1 more line could not be read and was left as it was.\rline 7"}},
-      {"ignore at the last box", {false, false, false, false, true},
+      {"ignore at the last box",
+       {false, false, false, false, true},
        {box(3), box(4), box(5), box(6), box(7)}},
   };
   for (const auto& row : rows) {
@@ -256,12 +264,17 @@ TEST_F(ProceedTest, NothingToChangeWritesNothing) {
   const struct {
     const char* model;
     const char* message;
+    const char* status;
   } kCases[] = {
       {"vertex 0 0 0 uv 0.000000 1.000000\r\nvertex 2 4 0 uv 1.000000 0.000000\r\n",
-       "nothing to change: %1 already holds these uv; it was not written."},
-      {"modelbegin\nmodelend\n", "nothing to do: %1 has no vertex line to rewrite; it was not "
-                                 "written."},
-      {"", "nothing to do: %1 has no vertex line to rewrite; it was not written."},
+       "nothing to change: %1 already holds these uv; it was not written.",
+       "square.rwx: nothing to change, it already holds these uv"},
+      {"modelbegin\nmodelend\n",
+       "nothing to do: %1 has no vertex line to rewrite; it was not "
+       "written.",
+       "square.rwx: nothing to change, it has no vertex line to rewrite"},
+      {"", "nothing to do: %1 has no vertex line to rewrite; it was not written.",
+       "square.rwx: nothing to change, it has no vertex line to rewrite"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.model);
@@ -275,6 +288,7 @@ TEST_F(ProceedTest, NothingToChangeWritesNothing) {
     EXPECT_EQ(ReadTextFile(ModelPath()), c.model);
     EXPECT_EQ(ReadTextFile(BackupPath()), "older");
     EXPECT_EQ(FilesIn(Folder()), 3);
+    EXPECT_EQ(form_->lbProceedResult->text().toStdString(), c.status);
     services_->messages.clear();
     CloseForm();
   }
@@ -313,10 +327,11 @@ TEST_F(ProceedTest, BlockedBackupNameLosesNothing) {
   std::filesystem::create_directory(BackupPath());
   WriteTextFile(BackupPath() / "inside", "x");
   Proceed();
-  // The system's reason follows the window's text.
-  EXPECT_EQ(services_->errors, std::vector<std::string>({"Cannot create file " +
-                                                         BackupPath().string() +
-                                                         " (Is a directory)"}));
+  // The system's reason follows the window's text; the status line says nothing was written.
+  EXPECT_EQ(services_->errors,
+            std::vector<std::string>(
+                {"Cannot create file " + BackupPath().string() + " (Is a directory)"}));
+  EXPECT_EQ(form_->lbProceedResult->text().toStdString(), "square.rwx: not written");
   EXPECT_EQ(ReadTextFile(ModelPath()), kSquare);
   EXPECT_EQ(ReadTextFile(BackupPath() / "inside"), "x");
   EXPECT_EQ(FilesIn(Folder()), 3);  // model, settings, the blocking folder: no leftovers

@@ -27,16 +27,18 @@ TEST(ReportTextTest, IgnoredLinesListsTheFirstTenNumbers) {
       {3, {11, 13, 14}, "lines 12, 14 and 15"},
       {2, {11}, "lines 12 and 1 more"},
       {10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "lines 1, 2, 3, 4, 5, 6, 7, 8, 9 and 10"},
-      {13, {11, 13, 14, 15, 16, 17, 18, 19, 20, 21}, "lines 12, 14, 15, 16, 17, 18, 19, 20, 21, 22 and 3 more"},
+      {13,
+       {11, 13, 14, 15, 16, 17, 18, 19, 20, 21},
+       "lines 12, 14, 15, 16, 17, 18, 19, 20, 21, 22 and 3 more"},
       // More indices than lines or than ten: only what counts is named.
       {11, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 1 more"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list);
     const std::string count_text =
-        c.count == 1 ? "1 more line could not be read and was left as it was."
-                     : std::to_string(c.count) +
-                           " more lines could not be read and were left as they were.";
+        c.count == 1
+            ? "1 more line could not be read and was left as it was."
+            : std::to_string(c.count) + " more lines could not be read and were left as they were.";
     const std::string list = c.list;
     EXPECT_EQ(IgnoredLinesText(c.count, c.indices),
               list.empty() ? count_text : count_text + "\r" + list);
