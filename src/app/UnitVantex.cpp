@@ -353,6 +353,8 @@ void TFormVantex::CreateStatusBar() {
   lbScope = new QLabel(StatusBar1);
   lbScope->setObjectName(QStringLiteral("lbScope"));
   lbScope->setTextFormat(Qt::PlainText);
+  // Off the window's edge, as the credit labels are.
+  lbScope->setContentsMargins(0, 0, 8, 0);
   StatusBar1->addPermanentWidget(lbScope);
   btnWholeModel = new QToolButton(StatusBar1);
   btnWholeModel->setObjectName(QStringLiteral("btnWholeModel"));

@@ -302,6 +302,8 @@ class TFormVantex : public QMainWindow {
   void ShowProceedScopeInPreview();
   // FProceedScope to the status bar.
   void UpdateScopeLine();
+  // `text` in the status bar's place for what "proceed!" did, cut to fit.
+  void ShowProceedResult(const QString& text);
   void ConnectPreviewUpdates();
   void ConnectHandlers();
   void ApplyViewSettingsToScene();

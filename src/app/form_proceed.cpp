@@ -54,9 +54,17 @@ class ClearLines {
 
 }  // namespace
 
+void TFormVantex::ShowProceedResult(const QString& text) {
+  // The window's width is fixed: a long file name is cut in the middle, the whole of it in the
+  // tip.
+  lbProceedResult->setText(
+      lbProceedResult->fontMetrics().elidedText(text, Qt::ElideMiddle, lbProceedResult->width()));
+  lbProceedResult->setToolTip(text);
+}
+
 void TFormVantex::spbProceedClick() {
   // The status line tells of this press only.
-  lbProceedResult->clear();
+  ShowProceedResult({});
   MapParameters params;
   try {
     params = CollectProceedParameters(ReadProceedControls());
@@ -113,7 +121,7 @@ void TFormVantex::spbProceedClick() {
     Services().ShowMessage(this, QString::fromStdString(IgnoredLinesText(ignored, first_ignored)));
   };
   // Until the run ends well; a box says why when it does not.
-  lbProceedResult->setText(QString::fromStdString(NotWrittenStatusText(path)));
+  ShowProceedResult(QString::fromStdString(NotWrittenStatusText(path)));
   ModelSave save;
   try {
     save = RewriteModelScriptInScope(path, *FMapper, *FInLines, *FOutLines, params, RewriteRules{},
@@ -124,7 +132,7 @@ void TFormVantex::spbProceedClick() {
   }
   show_summary();
   const MapSummary& summary = FMapper->Summary();
-  lbProceedResult->setText(QString::fromStdString(ProceedStatusText(
+  ShowProceedResult(QString::fromStdString(ProceedStatusText(
       save, path, summary.vertex_lines + summary.point_lines, ScopeText(params.scope))));
   if (const std::string text = ModelSaveText(save, path); !text.empty()) {
     const CursorPause pause;

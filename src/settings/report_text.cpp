@@ -94,9 +94,9 @@ std::string ProceedStatusText(const ModelSave& save, const std::string& path, st
     text += " in ";
     text += scope;
   }
-  if (save.backup.empty()) return text + "; no backup made";
+  if (save.backup.empty()) return text + ", no backup";
   const bool beside = FolderOf(save.backup) == FolderOf(path);
-  text += "; the old content is in ";
+  text += ", backup ";
   text += beside ? std::string(FileNameOf(save.backup)) : save.backup;
   return text;
 }

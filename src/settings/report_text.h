@@ -48,10 +48,10 @@ std::string IgnoredLinesText(std::size_t count,
 std::string FileErrorText(const FileError& error);
 
 // The window's status line after "proceed!" on the model at `path`, in one line beginning with
-// the file's name: "house.rwx: 12 lines rewritten in texture 'shingles'; the old content is in
-// house.bak", "house.rwx: nothing to change, it already holds these uv". `rewritten` counts the
-// lines the run worked; `scope` is the scope in words, empty for the whole model. A backup
-// beside the model is named without its folder.
+// the file's name: "house.rwx: 12 lines rewritten in texture 'shingles', backup house.bak",
+// "house.rwx: nothing to change, it already holds these uv". `rewritten` counts the lines the
+// run worked; `scope` is the scope in words, empty for the whole model. A backup beside the
+// model is named without its folder.
 std::string ProceedStatusText(const ModelSave& save, const std::string& path, std::size_t rewritten,
                               std::string_view scope);
 

@@ -351,13 +351,23 @@ TEST_F(ModelPreviewTest, ScopeStaysWithTheMethodAfterThePreviewCloses) {
   form.spbProceed->click();
   EXPECT_EQ(LinesChanged(before, ReadTextFile(house)), 12) << "the roof's lines alone";
   EXPECT_EQ(form.lbScope->text(), QStringLiteral("Scope: texture 'shingles'"));
-  EXPECT_EQ(form.lbProceedResult->text(),
-            QStringLiteral("house.rwx: 12 lines rewritten in texture 'shingles'; the old content "
-                           "is in house.bak"));
+  // Cut to fit the window in the status bar, whole in its tip.
+  EXPECT_EQ(form.lbProceedResult->toolTip(),
+            QStringLiteral("house.rwx: 12 lines rewritten in texture 'shingles', backup house.bak"));
+  EXPECT_LE(form.lbProceedResult->fontMetrics().horizontalAdvance(form.lbProceedResult->text()),
+            form.lbProceedResult->width());
+  EXPECT_TRUE(form.lbProceedResult->text().startsWith(QStringLiteral("house.rwx: 12 lines")));
+  const char* shots = std::getenv("VANTEXER_PREVIEW_SHOTS");
+  if (shots != nullptr) form.grab().save(QString::fromLocal8Bit(shots) + "/window-scope.png");
 
   // Opened again, the preview shows the scope in force.
   form.mnuModelPreview->trigger();
   EXPECT_EQ(Preview().ScopeBox()->currentText(), QStringLiteral("texture 'shingles'"));
+  if (shots != nullptr) {
+    Preview().FlushReport();
+    QCoreApplication::processEvents();
+    form.screen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/screen-scope.png");
+  }
 
   // "Whole model" widens it, in the preview too.
   form.btnWholeModel->click();

@@ -98,8 +98,8 @@ TEST_F(ProceedTest, MapsTheSquareKeepsABackupAndWritesCrLf) {
                  "'y' is not a valid floating point value\r(line 6 of square.rwx)"}));
   EXPECT_TRUE(services_->errors.empty());
   // The status line says what was done, without a box.
-  EXPECT_EQ(form_->lbProceedResult->text().toStdString(),
-            "square.rwx: 4 lines rewritten; the old content is in square.bak");
+  EXPECT_EQ(form_->lbProceedResult->toolTip().toStdString(),
+            "square.rwx: 4 lines rewritten, backup square.bak");
 
   // The second run replaces the backup with the first run's output.
   services_->messages.clear();
@@ -288,7 +288,7 @@ TEST_F(ProceedTest, NothingToChangeWritesNothing) {
     EXPECT_EQ(ReadTextFile(ModelPath()), c.model);
     EXPECT_EQ(ReadTextFile(BackupPath()), "older");
     EXPECT_EQ(FilesIn(Folder()), 3);
-    EXPECT_EQ(form_->lbProceedResult->text().toStdString(), c.status);
+    EXPECT_EQ(form_->lbProceedResult->toolTip().toStdString(), c.status);
     services_->messages.clear();
     CloseForm();
   }
@@ -331,7 +331,7 @@ TEST_F(ProceedTest, BlockedBackupNameLosesNothing) {
   EXPECT_EQ(services_->errors,
             std::vector<std::string>(
                 {"Cannot create file " + BackupPath().string() + " (Is a directory)"}));
-  EXPECT_EQ(form_->lbProceedResult->text().toStdString(), "square.rwx: not written");
+  EXPECT_EQ(form_->lbProceedResult->toolTip().toStdString(), "square.rwx: not written");
   EXPECT_EQ(ReadTextFile(ModelPath()), kSquare);
   EXPECT_EQ(ReadTextFile(BackupPath() / "inside"), "x");
   EXPECT_EQ(FilesIn(Folder()), 3);  // model, settings, the blocking folder: no leftovers

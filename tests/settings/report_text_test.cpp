@@ -81,13 +81,13 @@ TEST(ReportTextTest, ProceedStatusSaysWhatHappenedInOneLine) {
     const char* shown;
   } cases[] = {
       {save(R::kWritten, "/m/house.bak"), 24, "",
-       "house.rwx: 24 lines rewritten; the old content is in house.bak"},
+       "house.rwx: 24 lines rewritten, backup house.bak"},
       {save(R::kWritten, "/m/house.2.bak"), 1, "texture 'shingles'",
-       "house.rwx: 1 line rewritten in texture 'shingles'; the old content is in house.2.bak"},
+       "house.rwx: 1 line rewritten in texture 'shingles', backup house.2.bak"},
       // A model behind a link keeps its backup beside the file the link leads to.
       {save(R::kWritten, "/real/house.bak"), 3, "",
-       "house.rwx: 3 lines rewritten; the old content is in /real/house.bak"},
-      {save(R::kWritten, ""), 3, "", "house.rwx: 3 lines rewritten; no backup made"},
+       "house.rwx: 3 lines rewritten, backup /real/house.bak"},
+      {save(R::kWritten, ""), 3, "", "house.rwx: 3 lines rewritten, no backup"},
       {save(R::kUnchanged, ""), 24, "", "house.rwx: nothing to change, it already holds these uv"},
       {save(R::kNothingToDo, ""), 0, "",
        "house.rwx: nothing to change, it has no vertex line to rewrite"},
