@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <QToolButton>
 
@@ -33,6 +34,8 @@
 #include "base/mapping_method.h"
 #include "mapping/model_file.h"
 #include "mapping/number_text.h"
+#include "model/model_scope.h"
+#include "preview/model_preview_window.h"
 #include "preview/preview_widget.h"
 #include "settings/report_text.h"
 
@@ -42,6 +45,10 @@ namespace {
 // The window's font: a small sans face whose widths are close to those the
 // control sizes were laid out for (11 pixels high).
 constexpr int kFontPixels = 11;
+
+// The most the scope takes of the status bar, in pixels: about half of the window's width,
+// leaving the rest to what "proceed!" did.
+constexpr int kScopeLineWidth = 260;
 
 QFont WindowFont() {
   QFont font(QStringLiteral("Liberation Sans"));
@@ -163,6 +170,7 @@ TFormVantex::TFormVantex(FormVantexSetup setup, QWidget* parent)
   setFont(WindowFont());
   setAcceptDrops(true);
   CreateControls();
+  CreateStatusBar();
   CreateMenus();
   ConnectHandlers();
   CreateFrameTimer();
@@ -331,6 +339,50 @@ void TFormVantex::CreateCreditLabels() {
   }
 }
 
+void TFormVantex::CreateStatusBar() {
+  StatusBar1 = statusBar();
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(false);
+  lbProceedResult = new QLabel(StatusBar1);
+  lbProceedResult->setObjectName(QStringLiteral("lbProceedResult"));
+  lbProceedResult->setTextFormat(Qt::PlainText);
+  // A long file name must not widen the window, whose size is fixed.
+  lbProceedResult->setMinimumWidth(1);
+  lbProceedResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  StatusBar1->addWidget(lbProceedResult, 1);
+  lbScope = new QLabel(StatusBar1);
+  lbScope->setObjectName(QStringLiteral("lbScope"));
+  lbScope->setTextFormat(Qt::PlainText);
+  // Off the window's edge, as the credit labels are.
+  lbScope->setContentsMargins(0, 0, 8, 0);
+  StatusBar1->addPermanentWidget(lbScope);
+  btnWholeModel = new QToolButton(StatusBar1);
+  btnWholeModel->setObjectName(QStringLiteral("btnWholeModel"));
+  btnWholeModel->setText(QStringLiteral("Whole model"));
+  btnWholeModel->setToolTip(QStringLiteral("Let \"proceed!\" map the whole model again"));
+  btnWholeModel->setAutoRaise(true);
+  btnWholeModel->setFocusPolicy(Qt::NoFocus);
+  StatusBar1->addPermanentWidget(btnWholeModel);
+  UpdateScopeLine();
+}
+
+void TFormVantex::UpdateScopeLine() {
+  const bool whole = FProceedScope.empty();
+  QString text =
+      QStringLiteral("Scope: ") +
+      (whole ? QStringLiteral("whole model") : QString::fromStdString(ScopeText(FProceedScope)));
+  // A projection chosen in the preview is in force as its scope is.
+  if (ModelPreview != nullptr) {
+    if (const QString projection = ModelPreview->ProjectionCaption(); !projection.isEmpty()) {
+      text += QStringLiteral("; projection: ") + projection;
+    }
+  }
+  // A long texture or proto name must not widen the window, whose size is fixed.
+  lbScope->setText(lbScope->fontMetrics().elidedText(text, Qt::ElideMiddle, kScopeLineWidth));
+  lbScope->setToolTip(text);
+  btnWholeModel->setVisible(!whole);
+}
+
 void TFormVantex::CreateMenus() {
   File1 = menuBar()->addMenu(QStringLiteral("File"));
   File1->setObjectName(QStringLiteral("File1"));
@@ -422,6 +474,8 @@ void TFormVantex::ConnectHandlers() {
   connect(mnuModelPreview, &QAction::triggered, this,
           [this] { Dispatch("mnuModelPreviewClick", [this] { mnuModelPreviewClick(); }); });
   ConnectPreviewUpdates();
+  connect(btnWholeModel, &QToolButton::clicked, this,
+          [this] { Dispatch("btnWholeModelClick", [this] { btnWholeModelClick(); }); });
   connect(ClearFilename1, &QAction::triggered, this,
           [this] { Dispatch("ClearFilename1Click", [this] { ClearFilename1Click(); }); });
   connect(RestoreBackup1, &QAction::triggered, this,
@@ -459,9 +513,13 @@ bool TFormVantex::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
     if (widget != nullptr && widget->window() == this) {
-      auto* key = static_cast<QKeyEvent*>(event);
       if (Dispatch("FormKeyDown", [this, key] { return FormKeyDown(key); })) return true;
+    } else if (widget != nullptr && ModelPreview != nullptr && widget->window() == ModelPreview) {
+      if (Dispatch("ModelPreviewKeyDown", [this, key] { return ModelPreviewKeyDown(key); })) {
+        return true;
+      }
     }
   }
   return QMainWindow::eventFilter(watched, event);
@@ -482,6 +540,8 @@ void TFormVantex::ReportFailure(std::exception_ptr failure) {
   std::string text;
   try {
     std::rethrow_exception(failure);
+  } catch (const FileError& e) {
+    text = FileErrorText(e);
   } catch (const std::exception& e) {
     text = e.what();
   } catch (...) {
@@ -538,6 +598,11 @@ void TFormVantex::SelectModelFile(const QString& file_name) {
   const QFileInfo info(file_name);
   WorkDir = info.absolutePath();
   if (!WorkDir.endsWith(QLatin1Char('/'))) WorkDir += QLatin1Char('/');
+  if (info.absoluteFilePath() != SelectedFileName) {
+    // A scope names a part of one model.
+    FProceedScope = MapScope{};
+    UpdateScopeLine();
+  }
   SelectedFileName = info.absoluteFilePath();
   gbRWXFile->setTitle(CaptionText(info.fileName()));
   spbProceed->show();
@@ -546,6 +611,8 @@ void TFormVantex::SelectModelFile(const QString& file_name) {
 
 void TFormVantex::ClearFilename1Click() {
   SelectedFileName.clear();
+  FProceedScope = MapScope{};
+  UpdateScopeLine();
   gbRWXFile->setTitle(QString());
   spbProceed->hide();
   ModelPreviewFollowSelection();
@@ -580,9 +647,7 @@ void TFormVantex::RestoreBackup1Click() {
   try {
     RestoreBackup(QFile::encodeName(SelectedFileName).toStdString());
   } catch (const FileError& e) {
-    QString text = QString::fromStdString(e.what());
-    if (!e.reason().empty()) text += QStringLiteral(" (") + QString::fromStdString(e.reason()) + ')';
-    Services().ShowMessage(this, text);
+    Services().ShowMessage(this, QString::fromStdString(FileErrorText(e)));
   }
   UpdateRestoreBackup1();
   // The preview shows the file as it now is.

@@ -31,6 +31,7 @@ class QMenu;
 class QPaintEvent;
 class QRadioButton;
 class QSlider;
+class QStatusBar;
 class QTimer;
 class QToolButton;
 
@@ -149,6 +150,13 @@ class TFormVantex : public QMainWindow {
   // The frame timer; made by the calculator panel's code.
   QTimer* GLCadencer1 = nullptr;
 
+  // The status bar under the controls: what the latest "proceed!" did (lbProceedResult), and
+  // the scope it works in (lbScope) with the button that widens it to the whole model.
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* lbProceedResult = nullptr;
+  QLabel* lbScope = nullptr;
+  QToolButton* btnWholeModel = nullptr;
+
   // Menus.
   QMenu* File1 = nullptr;
   QAction* LoadRWX1 = nullptr;
@@ -225,14 +233,21 @@ class TFormVantex : public QMainWindow {
   void mnuModelPreviewClick();
   // Hands the preview the mapping as the controls stand; nothing while it is closed.
   void UpdateModelPreview();
-  // The preview was closed: the scope goes back to the whole model.
+  // The preview was closed: its place and switches are kept; the scope stays in force.
   void ModelPreviewClosed();
   // "Use" in the preview's report: checks the method's button as a click would.
   void ModelPreviewUseMethod(int method);
-  // The scope "proceed!" works: the preview's while it is open, else the whole model.
-  MapScope ProceedScope() const;
-  // The model preview's projection while it is open (the planar kind otherwise), and why its
-  // controls hold none (empty when they do).
+  // The user picked another scope in the preview: it becomes the scope of "proceed!".
+  void ModelPreviewScopeChanged();
+  // "Whole model" in the status bar: "proceed!" works the whole model again, in the preview too.
+  void btnWholeModelClick();
+  // The scope "proceed!" works: the one last chosen in the preview, whether the preview is open
+  // or not, until "Whole model", the selection of another model or the scope's going from the
+  // model (seen when the preview reads it again) ends it; the whole model otherwise.
+  MapScope ProceedScope() const { return FProceedScope; }
+  // The model preview's projection once it was opened (the planar kind before), in force while
+  // it is open and after it closes, as its scope is; and why its controls hold none (empty when
+  // they do).
   ProjectionChoice ProceedProjection() const;
   QString ProceedProjectionProblem() const;
   // The boxes and check marks "proceed!" reads.
@@ -241,6 +256,9 @@ class TFormVantex : public QMainWindow {
   // Keyboard shortcuts: sees every key pressed in the window before the
   // focused control. Returns true when the key is consumed.
   bool FormKeyDown(QKeyEvent* Key);
+  // The same for a key pressed in the model preview, which takes the method keys only (Ctrl+F,
+  // ...; Ctrl+A leaves the focus where it is). Returns true when the key is consumed.
+  bool ModelPreviewKeyDown(QKeyEvent* Key);
   // Runs whenever the window paints.
   void FormPaint();
 
@@ -279,10 +297,18 @@ class TFormVantex : public QMainWindow {
   void CreateCoordinatesGroup();
   void CreateCalculatorGroup();
   void CreateCreditLabels();
+  void CreateStatusBar();
   void CreateMenus();
   void CreateModelPreview();
   // Shows the newly selected model (or none) in the preview, when it is open.
   void ModelPreviewFollowSelection();
+  // The preview, when it shows a model, picks FProceedScope; a scope the model no longer has
+  // ends.
+  void ShowProceedScopeInPreview();
+  // FProceedScope to the status bar.
+  void UpdateScopeLine();
+  // `text` in the status bar's place for what "proceed!" did, cut to fit.
+  void ShowProceedResult(const QString& text);
   void ConnectPreviewUpdates();
   void ConnectHandlers();
   void ApplyViewSettingsToScene();
@@ -311,6 +337,8 @@ class TFormVantex : public QMainWindow {
   bool FFirstPaintDone = false;
   // The preview's place, size and switches, kept while it is closed and saved with the settings.
   PreviewSettings FPreviewSettings;
+  // See ProceedScope().
+  MapScope FProceedScope;
 };
 
 template <typename Handler>

@@ -6,16 +6,48 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 
 #include "app/UnitVantex.h"
 #include "preview/model_preview_window.h"
+#include "scene/preview_session.h"
 #include "settings/proceed_parameters.h"
+#include "settings/window_placement.h"
 
 namespace vantexer {
 namespace {
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+WindowRect RectOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// Moves `preview`, not yet shown, beside `main` on main's screen (PlaceBeside); a main window
+// not shown yet (the program started on a model) moves to make room (MakeRoomBeside). Leaves
+// both where they are when there is no room. The preview's frame is taken to be as thick as
+// main's.
+void PlaceBeside(QWidget& main, QWidget& preview) {
+  const QScreen* screen = main.screen();
+  if (screen == nullptr) return;
+  const QRect frame = main.frameGeometry(), inner = main.geometry();
+  const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
+  const QSize size = preview.size().grownBy(margins);
+  const int min_width = preview.minimumSizeHint().grownBy(margins).width();
+  const WindowRect area = RectOf(screen->availableGeometry());
+  WindowRect main_rect = RectOf(frame);
+  if (!main.isVisible()) {
+    if (const auto moved = MakeRoomBeside(main_rect, size.width(), min_width, area)) {
+      main_rect = *moved;
+      main.move(main_rect.left, main_rect.top);
+    }
+  }
+  const std::optional<WindowRect> placed =
+      PlaceBeside(main_rect, size.width(), size.height(), min_width, area);
+  if (!placed) return;
+  preview.setGeometry(
+      QRect(placed->left, placed->top, placed->width, placed->height).marginsRemoved(margins));
+}
 
 }  // namespace
 
@@ -26,7 +58,18 @@ void TFormVantex::ModelPreviewFollowSelection() {
     return;
   }
   ModelPreview->OpenModel(SelectedFileName);
+  ShowProceedScopeInPreview();
   UpdateModelPreview();
+}
+
+void TFormVantex::ShowProceedScopeInPreview() {
+  if (ModelPreview == nullptr || !ModelPreview->HasModel()) return;
+  if (SameScope(ModelPreview->Scope(), FProceedScope)) return;
+  if (!ModelPreview->ChooseScope(FProceedScope)) {
+    // The model no longer has it: "proceed!" would find nothing to work.
+    FProceedScope = MapScope{};
+    UpdateScopeLine();
+  }
 }
 
 ProceedControls TFormVantex::ReadProceedControls() const {
@@ -50,18 +93,13 @@ ProceedControls TFormVantex::ReadProceedControls() const {
   return controls;
 }
 
-MapScope TFormVantex::ProceedScope() const {
-  if (ModelPreview == nullptr || !ModelPreview->isVisible()) return {};
-  return ModelPreview->Scope();
-}
-
 ProjectionChoice TFormVantex::ProceedProjection() const {
-  if (ModelPreview == nullptr || !ModelPreview->isVisible()) return {};
+  if (ModelPreview == nullptr) return {};
   return ModelPreview->Projection();
 }
 
 QString TFormVantex::ProceedProjectionProblem() const {
-  if (ModelPreview == nullptr || !ModelPreview->isVisible()) return {};
+  if (ModelPreview == nullptr) return {};
   return ModelPreview->ProjectionProblem();
 }
 
@@ -70,6 +108,10 @@ void TFormVantex::CreateModelPreview() {
   ModelPreview->ApplySettings(FPreviewSettings);
   connect(ModelPreview, &ModelPreviewWindow::Closed, this,
           [this] { Dispatch("ModelPreviewClosed", [this] { ModelPreviewClosed(); }); });
+  connect(ModelPreview, &ModelPreviewWindow::ScopeChanged, this,
+          [this] { Dispatch("ModelPreviewScopeChanged", [this] { ModelPreviewScopeChanged(); }); });
+  connect(ModelPreview, &ModelPreviewWindow::ProjectionChanged, this,
+          [this] { Dispatch("ModelPreviewProjectionChanged", [this] { UpdateScopeLine(); }); });
   connect(ModelPreview, &ModelPreviewWindow::UseMethodRequested, this, [this](int method) {
     Dispatch("ModelPreviewUseMethod", [this, method] { ModelPreviewUseMethod(method); });
   });
@@ -85,6 +127,8 @@ void TFormVantex::mnuModelPreviewClick() {
   if (ModelPreview == nullptr) CreateModelPreview();
   if (!ModelPreview->isVisible()) {
     ModelPreview->ApplySettings(FPreviewSettings);
+    // The first time, beside the window rather than over it.
+    if (!FPreviewSettings.HasGeometry) PlaceBeside(*this, *ModelPreview);
     ModelPreview->show();
   }
   if (SelectedFileName.isEmpty()) {
@@ -92,6 +136,7 @@ void TFormVantex::mnuModelPreviewClick() {
   } else if (ModelPreview->ModelPath() != SelectedFileName || !ModelPreview->HasModel()) {
     ModelPreview->OpenModel(SelectedFileName);
   }
+  ShowProceedScopeInPreview();
   UpdateModelPreview();
   ModelPreview->raise();
   ModelPreview->activateWindow();
@@ -108,9 +153,20 @@ void TFormVantex::UpdateModelPreview() {
 
 void TFormVantex::ModelPreviewClosed() {
   FPreviewSettings = ModelPreview->CurrentSettings();
-  // Nothing hidden may apply: the scope goes with the window.
-  ModelPreview->ChooseScope(MapScope{});
+  // The scope stays in force, shown in the status bar: a method set by "Use" belongs to it, and
+  // the whole model mapped with it would spoil the other textures.
   ModelPreview->CloseModel();
+}
+
+void TFormVantex::ModelPreviewScopeChanged() {
+  FProceedScope = ModelPreview->Scope();
+  UpdateScopeLine();
+}
+
+void TFormVantex::btnWholeModelClick() {
+  FProceedScope = MapScope{};
+  if (ModelPreview != nullptr && ModelPreview->HasModel()) ModelPreview->ChooseScope(MapScope{});
+  UpdateScopeLine();
 }
 
 void TFormVantex::ModelPreviewUseMethod(int method) {

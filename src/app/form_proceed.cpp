@@ -1,9 +1,12 @@
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/UnitVantex.h"
@@ -53,7 +56,17 @@ class ClearLines {
 
 }  // namespace
 
+void TFormVantex::ShowProceedResult(const QString& text) {
+  // The window's width is fixed: a long file name is cut in the middle, the whole of it in the
+  // tip.
+  lbProceedResult->setText(
+      lbProceedResult->fontMetrics().elidedText(text, Qt::ElideMiddle, lbProceedResult->width()));
+  lbProceedResult->setToolTip(text);
+}
+
 void TFormVantex::spbProceedClick() {
+  // The status line tells of this press only.
+  ShowProceedResult({});
   MapParameters params;
   try {
     params = CollectProceedParameters(ReadProceedControls());
@@ -97,32 +110,45 @@ void TFormVantex::spbProceedClick() {
   // without boxes and one box at its end gives the count, however the run ends.
   bool ignore_rest = false;
   std::size_t ignored = 0;
-  const auto show_line_message = [this, &ignore_rest, &ignored](const std::string& message,
-                                                                std::size_t /*line*/) {
+  std::vector<std::size_t> first_ignored;  // line indices, the first kListedIgnoredLines
+  const std::string file_name =
+      QFile::encodeName(QFileInfo(SelectedFileName).fileName()).toStdString();
+  const auto show_line_message = [&](const std::string& message, std::size_t line) {
     if (ignore_rest) {
       ++ignored;
+      if (first_ignored.size() < kListedIgnoredLines) first_ignored.push_back(line);
       return;
     }
     const CursorPause pause;
-    ignore_rest = Services().ShowLineMessage(this, QString::fromStdString(message));
+    ignore_rest = Services().ShowLineMessage(
+        this, QString::fromStdString(LineMessageText(message, line, file_name)));
   };
   const auto show_summary = [&] {
     if (ignored == 0) return;
     const CursorPause pause;
-    Services().ShowMessage(this, QString::fromStdString(IgnoredLinesText(ignored)));
+    Services().ShowMessage(this, QString::fromStdString(IgnoredLinesText(ignored, first_ignored)));
   };
+  // Until the run ends well; a box says why when it does not.
+  ShowProceedResult(QString::fromStdString(NotWrittenStatusText(path)));
   ModelSave save;
+  std::optional<RewriteCounts> whole;
   try {
     // A projection that gives faces uv of their own cannot be written line for line.
     save = params.projection.LineForLine()
                ? RewriteModelScriptInScope(path, *FMapper, *FInLines, *FOutLines, params,
                                            RewriteRules{}, show_line_message)
-               : MapModelFile(path, params, RewriteRules{}, show_line_message);
+               : MapModelFile(path, params, RewriteRules{}, show_line_message, &whole);
   } catch (...) {
     show_summary();
     throw;
   }
   show_summary();
+  const MapSummary& summary = FMapper->Summary();
+  const std::size_t rewritten =
+      whole ? whole->vertex_lines : summary.vertex_lines + summary.point_lines;
+  ShowProceedResult(QString::fromStdString(
+      ProceedStatusText(save, path, rewritten, ScopeText(params.scope),
+                        whole ? whole->vertex_lines_added : 0)));
   if (const std::string text = ModelSaveText(save, path); !text.empty()) {
     const CursorPause pause;
     Services().ShowMessage(this, QString::fromStdString(text));

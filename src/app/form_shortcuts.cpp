@@ -1,4 +1,5 @@
-// The window's own keyboard shortcuts and the focus of the first paint.
+// The window's own keyboard shortcuts, the method keys in the model preview, and the focus of
+// the first paint.
 
 #include <optional>
 
@@ -48,6 +49,15 @@ bool TFormVantex::FormKeyDown(QKeyEvent* Key) {
       tbZ->setFocus(Qt::ShortcutFocusReason);
       break;
   }
+  return true;
+}
+
+bool TFormVantex::ModelPreviewKeyDown(QKeyEvent* Key) {
+  const std::optional<ShortcutCommand> command =
+      ShortcutFor(Key->key(), Key->text(), Key->modifiers(), QGuiApplication::mouseButtons());
+  // The other keys name controls of this window, or the calculator, which the preview hides.
+  if (!command || command->kind != ShortcutCommand::Kind::kSelectMethod) return false;
+  FMethodRadios->SelectIndex(command->method);
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -110,6 +111,11 @@ void ModelPreviewWindow::CreateControls() {
   new_uv_ = new QRadioButton(QStringLiteral("New UV"), this);
   current_uv_ = new QRadioButton(QStringLiteral("Current UV"), this);
   new_uv_->setChecked(true);
+  new_uv_->setToolTip(QStringLiteral("The uv \"proceed!\" would write (Ctrl+N switches)"));
+  current_uv_->setToolTip(QStringLiteral("The uv the file holds now (Ctrl+N switches)"));
+  auto* switch_uv = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+  connect(switch_uv, &QShortcut::activated, this,
+          [this] { (new_uv_->isChecked() ? current_uv_ : new_uv_)->setChecked(true); });
   bar->addWidget(new_uv_);
   bar->addWidget(current_uv_);
   bar->addSpacing(12);

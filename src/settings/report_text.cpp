@@ -1,5 +1,9 @@
 #include "settings/report_text.h"
 
+#include <algorithm>
+
+#include "base/file_replace.h"
+
 namespace vantexer {
 
 std::string ApplicationTitle(std::string_view program_file_name) {
@@ -31,9 +35,75 @@ std::string ShownText(std::string text) {
   return text.substr(0, head) + "\xe2\x80\xa6" + text.substr(tail);
 }
 
-std::string IgnoredLinesText(std::size_t count) {
-  if (count == 1) return "1 more line could not be read and was left as it was.";
-  return std::to_string(count) + " more lines could not be read and were left as they were.";
+namespace {
+
+// The part of `path` after its last "/".
+std::string_view FileNameOf(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string LineMessageText(std::string_view message, std::size_t line_index,
+                            std::string_view file_name) {
+  std::string text(message);
+  text += "\r(line " + std::to_string(line_index + 1) + " of ";
+  text += file_name;
+  text += ')';
+  return text;
+}
+
+std::string IgnoredLinesText(std::size_t count, std::span<const std::size_t> first_line_indices) {
+  std::string text = count == 1 ? "1 more line could not be read and was left as it was."
+                                : std::to_string(count) +
+                                      " more lines could not be read and were left as they were.";
+  if (first_line_indices.empty()) return text;
+  const std::size_t listed = std::min({first_line_indices.size(), kListedIgnoredLines, count});
+  const std::size_t more = count - listed;
+  text += listed == 1 && more == 0 ? "\rline " : "\rlines ";
+  for (std::size_t i = 0; i < listed; ++i) {
+    if (i > 0) text += more == 0 && i + 1 == listed ? " and " : ", ";
+    text += std::to_string(first_line_indices[i] + 1);
+  }
+  if (more > 0) text += " and " + std::to_string(more) + " more";
+  return text;
+}
+
+std::string FileErrorText(const FileError& error) {
+  std::string text = error.what();
+  if (!error.reason().empty() && text.find(error.reason()) == std::string::npos) {
+    text += " (" + error.reason() + ")";
+  }
+  return text;
+}
+
+std::string ProceedStatusText(const ModelSave& save, const std::string& path, std::size_t rewritten,
+                              std::string_view scope, std::size_t added) {
+  std::string text(FileNameOf(path));
+  switch (save.result) {
+    case ModelSave::Result::kUnchanged:
+      return text + ": nothing to change, it already holds these uv";
+    case ModelSave::Result::kNothingToDo:
+      return text + ": nothing to change, it has no vertex line to rewrite";
+    case ModelSave::Result::kWritten:
+      break;
+  }
+  text += ": " + std::to_string(rewritten) + (rewritten == 1 ? " line" : " lines") + " rewritten";
+  if (added > 0) text += ", " + std::to_string(added) + " added";
+  if (!scope.empty()) {
+    text += " in ";
+    text += scope;
+  }
+  if (save.backup.empty()) return text + ", no backup";
+  const bool beside = FolderOf(save.backup) == FolderOf(path);
+  text += ", backup ";
+  text += beside ? std::string(FileNameOf(save.backup)) : save.backup;
+  return text;
+}
+
+std::string NotWrittenStatusText(const std::string& path) {
+  return std::string(FileNameOf(path)) + ": not written";
 }
 
 std::string ModelSaveText(const ModelSave& save, const std::string& path) {

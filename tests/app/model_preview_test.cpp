@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -294,7 +297,7 @@ TEST_F(ModelPreviewTest, UvLayoutKeepsItsZoomWhileTheMappingChangesAndFitsANewMo
   EXPECT_TRUE(layout.Fitted());
 }
 
-TEST_F(ModelPreviewTest, ScopeAppliesWhileThePreviewIsOpenAndGoesWithIt) {
+TEST_F(ModelPreviewTest, ScopeChosenInThePreviewIsWhatProceedWrites) {
   const fs::path house = Copy(kExamples / "house.rwx", "house.rwx");
   TFormVantex& form = FormWith(house);
   ModelPreviewWindow& preview = Preview();
@@ -330,10 +333,165 @@ TEST_F(ModelPreviewTest, ScopeAppliesWhileThePreviewIsOpenAndGoesWithIt) {
     b = eb + 2;
   }
   EXPECT_EQ(changed, 12u);
+  EXPECT_EQ(form.lbScope->text(), QStringLiteral("Scope: texture 'shingles'"));
+}
 
-  // Closing the preview returns to the whole model: no hidden scope applies.
+// The number of lines that differ between two texts of the same line count, CR LF or LF.
+int LinesChanged(const std::string& before, const std::string& after) {
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out.push_back(line);
+      at = end + 1;
+    }
+    return out;
+  };
+  const std::vector<std::string> a = lines(before), b = lines(after);
+  if (a.size() != b.size()) return -1;
+  int changed = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) changed += a[i] != b[i];
+  return changed;
+}
+
+// "Use" on a texture row sets its method and its scope together: closing the preview keeps the
+// scope, shown under the main window, and "proceed!" maps that texture alone until "Whole
+// model" widens it again.
+TEST_F(ModelPreviewTest, ScopeStaysWithTheMethodAfterThePreviewCloses) {
+  const fs::path house = Copy(kExamples / "house.rwx", "house.rwx");
+  TFormVantex& form = FormWith(house);
+  ModelPreviewWindow& preview = Preview();
+  EXPECT_EQ(form.lbScope->text(), QStringLiteral("Scope: whole model"));
+  EXPECT_TRUE(form.btnWholeModel->isHidden());
+  preview.FlushReport();
+  int row = -1;
+  for (int r = 0; r < preview.GroupsTable()->rowCount(); ++r) {
+    if (preview.GroupsTable()->item(r, 0)->text() == QStringLiteral("shingles")) row = r;
+  }
+  ASSERT_GE(row, 0);
+  qobject_cast<QPushButton*>(preview.GroupsTable()->cellWidget(row, 4))->click();
+  EXPECT_EQ(form.lbScope->text(), QStringLiteral("Scope: texture 'shingles'"));
+  EXPECT_FALSE(form.btnWholeModel->isHidden());
+
   preview.close();
+  ASSERT_FALSE(preview.isVisible());
+  const std::string before = ReadTextFile(house);
+  form.spbProceed->click();
+  EXPECT_EQ(LinesChanged(before, ReadTextFile(house)), 12) << "the roof's lines alone";
+  EXPECT_EQ(form.lbScope->text(), QStringLiteral("Scope: texture 'shingles'"));
+  // Cut to fit the window in the status bar, whole in its tip.
+  EXPECT_EQ(form.lbProceedResult->toolTip(),
+            QStringLiteral("house.rwx: 12 lines rewritten in texture 'shingles', backup house.bak"));
+  EXPECT_LE(form.lbProceedResult->fontMetrics().horizontalAdvance(form.lbProceedResult->text()),
+            form.lbProceedResult->width());
+  EXPECT_TRUE(form.lbProceedResult->text().startsWith(QStringLiteral("house.rwx: 12 lines")));
+  const char* shots = std::getenv("VANTEXER_PREVIEW_SHOTS");
+  if (shots != nullptr) form.grab().save(QString::fromLocal8Bit(shots) + "/window-scope.png");
+
+  // Opened again, the preview shows the scope in force.
+  form.mnuModelPreview->trigger();
+  EXPECT_EQ(Preview().ScopeBox()->currentText(), QStringLiteral("texture 'shingles'"));
+  if (shots != nullptr) {
+    Preview().FlushReport();
+    QCoreApplication::processEvents();
+    form.screen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/screen-scope.png");
+  }
+
+  // "Whole model" widens it, in the preview too.
+  form.btnWholeModel->click();
   EXPECT_TRUE(form.ProceedScope().empty());
+  EXPECT_EQ(form.lbScope->text(), QStringLiteral("Scope: whole model"));
+  EXPECT_EQ(Preview().ScopeBox()->currentIndex(), 0);
+
+  // Another model ends a scope: it names a part of one model.
+  MapScope shingles;
+  shingles.texture = "shingles";
+  ASSERT_TRUE(preview.ChooseScope(shingles));
+  EXPECT_FALSE(form.ProceedScope().empty());
+  form.SelectModelFile(Q(Copy(kExamples / "cube.rwx", "cube.rwx")));
+  EXPECT_TRUE(form.ProceedScope().empty());
+  EXPECT_EQ(form.lbScope->text(), QStringLiteral("Scope: whole model"));
+}
+
+// With no place saved, the preview opens beside the main window, on the side with room; the
+// program started on a model moves its window, not shown yet, to make room.
+TEST_F(ModelPreviewTest, FirstOpensBesideTheMainWindow) {
+  // The preview's top row is wider than the room beside the main window on the test's screen
+  // (1280 pixels): a smaller type narrows it.
+  const QFont font = QApplication::font();
+  QFont small = font;
+  small.setPixelSize(7);
+  QApplication::setFont(small);
+  const auto restore = qScopeGuard([&font] { QApplication::setFont(font); });
+  const fs::path cube = Copy(kExamples / "cube.rwx", "cube.rwx");
+  enum class Start { kAtLeftEdge, kAtRightEdge, kOnAModel };
+  const struct {
+    const char* name;
+    Start start;
+  } kCases[] = {{"room on the right", Start::kAtLeftEdge},
+                {"room on the left", Start::kAtRightEdge},
+                {"started on a model", Start::kOnAModel}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TFormVantex* form = nullptr;
+    if (c.start == Start::kOnAModel) {
+      form = &FormWith(cube);
+    } else {
+      WriteSettings("[Settings]\nMethodSyncCalc=0\n");
+      form = &MakeForm();
+      const QRect screen = form->screen()->availableGeometry();
+      form->move(c.start == Start::kAtLeftEdge ? screen.left()
+                                               : screen.right() + 1 - form->frameGeometry().width(),
+                 screen.top());
+      form->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+      form->mnuModelPreview->trigger();
+    }
+    const QRect screen = form->screen()->availableGeometry();
+    const QRect main = form->frameGeometry(), preview = Preview().frameGeometry();
+    EXPECT_FALSE(main.intersects(preview)) << "over the main window";
+    EXPECT_TRUE(screen.contains(preview)) << "off the screen";
+    EXPECT_TRUE(screen.contains(main)) << "off the screen";
+    if (c.start == Start::kAtRightEdge) {
+      EXPECT_LT(preview.right(), main.left());
+    } else {
+      EXPECT_GT(preview.left(), main.right());
+    }
+    CloseForm();
+  }
+}
+
+// The method keys work while the preview has the focus; the window's other keys stay its own,
+// and Ctrl+N switches the preview between the new and the current uv.
+TEST_F(ModelPreviewTest, MethodKeysWorkInThePreview) {
+  TFormVantex& form = FormWith(Copy(kExamples / "cube.rwx", "cube.rwx"));
+  ModelPreviewWindow& preview = Preview();
+  preview.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+  preview.GroupsTable()->setFocus();
+  const struct {
+    Qt::Key key;
+    int method;
+  } kCases[] = {{Qt::Key_T, 2}, {Qt::Key_A, 6}, {Qt::Key_F, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.method);
+    QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ControlModifier);
+    EXPECT_EQ(form.MethodRadios().CheckedIndex(), c.method);
+    EXPECT_EQ(QApplication::focusWidget(), preview.GroupsTable()) << "the focus stays";
+  }
+  // Ctrl+U puts the focus in "min U" only from the main window.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), preview.GroupsTable());
+
+  EXPECT_TRUE(preview.NewUvButton()->toolTip().contains(QStringLiteral("Ctrl+N")));
+  EXPECT_TRUE(preview.NewUvButton()->isChecked());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(preview.CurrentUvButton()->isChecked());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(preview.NewUvButton()->isChecked());
 }
 
 TEST_F(ModelPreviewTest, UsePicksTheSuggestedProjection) {

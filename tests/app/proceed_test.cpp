@@ -4,12 +4,13 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -90,10 +91,15 @@ TEST_F(ProceedTest, MapsTheSquareKeepsABackupAndWritesCrLf) {
   Proceed();
   EXPECT_EQ(ReadTextFile(ModelPath()), kSquareMapped);
   EXPECT_EQ(ReadTextFile(BackupPath()), kSquare);
+  // Each box names the line and the file.
   EXPECT_EQ(services_->messages,
-            std::vector<std::string>({"'x' is not a valid floating point value",
-                                      "'y' is not a valid floating point value"}));
+            std::vector<std::string>(
+                {"'x' is not a valid floating point value\r(line 3 of square.rwx)",
+                 "'y' is not a valid floating point value\r(line 6 of square.rwx)"}));
   EXPECT_TRUE(services_->errors.empty());
+  // The status line says what was done, without a box.
+  EXPECT_EQ(form_->lbProceedResult->toolTip().toStdString(),
+            "square.rwx: 4 lines rewritten, backup square.bak");
 
   // The second run replaces the backup with the first run's output.
   services_->messages.clear();
@@ -111,22 +117,27 @@ TEST_F(ProceedTest, IgnoreTheRestGoesOnSilentlyAndCountsAtTheEnd) {
   std::string model = "modelbegin\n  vertex 0 0 0\n";
   for (int i = 0; i < 5; ++i) model += "  vertex " + std::to_string(i) + " bad 0\n";
   model += "  vertex 2 4 0\nmodelend\n";
+  // The unreadable lines are lines 3 to 7.
+  const auto box = [](int line) {
+    return "'bad' is not a valid floating point value\r(line " + std::to_string(line) +
+           " of square.rwx)";
+  };
   const struct {
     const char* name;
     std::deque<bool> answers;
     std::vector<std::string> messages;
   } rows[] = {
-      {"OK every time", {},
-       std::vector<std::string>(5, "'bad' is not a valid floating point value")},
-      {"ignore at the first box", {true},
-       {"'bad' is not a valid floating point value",
-        "4 more lines could not be read and were left as they were."}},
-      {"ignore at the fourth box", {false, false, false, true},
-       {"'bad' is not a valid floating point value", "'bad' is not a valid floating point value",
-        "'bad' is not a valid floating point value", "'bad' is not a valid floating point value",
-        "1 more line could not be read and was left as it was."}},
-      {"ignore at the last box", {false, false, false, false, true},
-       std::vector<std::string>(5, "'bad' is not a valid floating point value")},
+      {"OK every time", {}, {box(3), box(4), box(5), box(6), box(7)}},
+      {"ignore at the first box",
+       {true},
+       {box(3), "4 more lines could not be read and were left as they were.\rlines 4, 5, 6 and 7"}},
+      {"ignore at the fourth box",
+       {false, false, false, true},
+       {box(3), box(4), box(5), box(6),
+        "1 more line could not be read and was left as it was.\rline 7"}},
+      {"ignore at the last box",
+       {false, false, false, false, true},
+       {box(3), box(4), box(5), box(6), box(7)}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -153,9 +164,23 @@ TEST_F(ProceedTest, IgnoredCountIsShownEvenWhenTheSaveFails) {
   std::filesystem::create_directory(BackupPath() / "keep");
   Proceed();
   EXPECT_EQ(services_->messages,
-            std::vector<std::string>({"'x' is not a valid floating point value",
-                                      "2 more lines could not be read and were left as they were."}));
+            std::vector<std::string>(
+                {"'x' is not a valid floating point value\r(line 1 of square.rwx)",
+                 "2 more lines could not be read and were left as they were.\rlines 2 and 3"}));
   EXPECT_EQ(services_->errors.size(), 1u);
+}
+
+// After "Ignore the rest" the closing box names the first ten lines passed over.
+TEST_F(ProceedTest, IgnoredLinesAreNamedUpToTen) {
+  std::string model = "vertex 0 0 0\n";
+  for (int i = 0; i < 15; ++i) model += "vertex " + std::to_string(i) + " bad 0\n";
+  FormWithModel(model);
+  services_->ignore_answers = {true};
+  Proceed();
+  ASSERT_EQ(services_->messages.size(), 2u);
+  EXPECT_EQ(services_->messages[1],
+            "14 more lines could not be read and were left as they were.\r"
+            "lines 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 and 4 more");
 }
 
 TEST_F(ProceedTest, AxisAndAngleTakesTheTypedAxis) {
@@ -239,12 +264,17 @@ TEST_F(ProceedTest, NothingToChangeWritesNothing) {
   const struct {
     const char* model;
     const char* message;
+    const char* status;
   } kCases[] = {
       {"vertex 0 0 0 uv 0.000000 1.000000\r\nvertex 2 4 0 uv 1.000000 0.000000\r\n",
-       "nothing to change: %1 already holds these uv; it was not written."},
-      {"modelbegin\nmodelend\n", "nothing to do: %1 has no vertex line to rewrite; it was not "
-                                 "written."},
-      {"", "nothing to do: %1 has no vertex line to rewrite; it was not written."},
+       "nothing to change: %1 already holds these uv; it was not written.",
+       "square.rwx: nothing to change, it already holds these uv"},
+      {"modelbegin\nmodelend\n",
+       "nothing to do: %1 has no vertex line to rewrite; it was not "
+       "written.",
+       "square.rwx: nothing to change, it has no vertex line to rewrite"},
+      {"", "nothing to do: %1 has no vertex line to rewrite; it was not written.",
+       "square.rwx: nothing to change, it has no vertex line to rewrite"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.model);
@@ -258,6 +288,7 @@ TEST_F(ProceedTest, NothingToChangeWritesNothing) {
     EXPECT_EQ(ReadTextFile(ModelPath()), c.model);
     EXPECT_EQ(ReadTextFile(BackupPath()), "older");
     EXPECT_EQ(FilesIn(Folder()), 3);
+    EXPECT_EQ(form_->lbProceedResult->toolTip().toStdString(), c.status);
     services_->messages.clear();
     CloseForm();
   }
@@ -296,7 +327,11 @@ TEST_F(ProceedTest, BlockedBackupNameLosesNothing) {
   std::filesystem::create_directory(BackupPath());
   WriteTextFile(BackupPath() / "inside", "x");
   Proceed();
-  EXPECT_EQ(services_->errors.size(), 1u);
+  // The system's reason follows the window's text; the status line says nothing was written.
+  EXPECT_EQ(services_->errors,
+            std::vector<std::string>(
+                {"Cannot create file " + BackupPath().string() + " (Is a directory)"}));
+  EXPECT_EQ(form_->lbProceedResult->toolTip().toStdString(), "square.rwx: not written");
   EXPECT_EQ(ReadTextFile(ModelPath()), kSquare);
   EXPECT_EQ(ReadTextFile(BackupPath() / "inside"), "x");
   EXPECT_EQ(FilesIn(Folder()), 3);  // model, settings, the blocking folder: no leftovers
@@ -311,7 +346,10 @@ TEST_F(ProceedTest, ReadOnlyFolderLosesNothing) {
                     "read-only";
   }
   Proceed();
-  EXPECT_EQ(services_->errors.size(), 1u);
+  // The system's reason follows the window's text.
+  ASSERT_EQ(services_->errors.size(), 1u);
+  EXPECT_TRUE(services_->errors[0].starts_with("Cannot create file ")) << services_->errors[0];
+  EXPECT_TRUE(services_->errors[0].ends_with(" (Permission denied)")) << services_->errors[0];
   std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadTextFile(ModelPath()), kSquare);
   EXPECT_FALSE(std::filesystem::exists(BackupPath()));
