@@ -20,7 +20,8 @@ std::string LimitText(std::uintmax_t limit) {
 }
 
 std::string NotCheckedText(const MapCheck& check) {
-  return "faces not checked (a file over " + LimitText(check.size_limit) + " is only streamed)";
+  return "faces not checked (a file over " + LimitText(check.size_limit) +
+         " is not read whole to check them)";
 }
 
 }  // namespace

@@ -157,9 +157,9 @@ TEST(MapCheckTest, WarningLineAndDryRunCounts) {
                                             .report),
        "", "; 1 worked face: 0 zero-area uv, 0 mirrored uv"},
       {"too big", unchecked,
-       "box.rwx: faces not checked (a file over 1000 bytes is only streamed); see `vantexer-cli "
-       "check`",
-       "; faces not checked (a file over 1000 bytes is only streamed)"},
+       "box.rwx: faces not checked (a file over 1000 bytes is not read whole to check them); "
+       "see `vantexer-cli check`",
+       "; faces not checked (a file over 1000 bytes is not read whole to check them)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
