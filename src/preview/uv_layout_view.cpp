@@ -228,7 +228,7 @@ void UvLayoutView::paintEvent(QPaintEvent*) {
       seams.moveTo(at(layout_.uv[2 * a], layout_.uv[2 * a + 1]));
       seams.lineTo(at(layout_.uv[2 * b], layout_.uv[2 * b + 1]));
     }
-    painter.setPen(QPen(QColor(255, 120, 0), 2.5));
+    painter.setPen(QPen(QColor(255, 120, 0), 1.5));
     painter.drawPath(seams);
   }
 

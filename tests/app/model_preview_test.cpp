@@ -601,10 +601,17 @@ TEST_F(ModelPreviewTest, WholeModelProjectionIsShownAndWritten) {
   EXPECT_EQ(ReadTextFile(house), written);
   ASSERT_EQ(services_->messages.size(), 1u);
   EXPECT_EQ(services_->messages[0].rfind("Tile every: ", 0), 0u) << services_->messages[0];
-  if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
+  // The picture of the README: a real model box-mapped.
+  const fs::path nutcracker = kCorpus / "sdl-3dworld__sv-nutcracker1.rwx";
+  if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS"); folder && fs::exists(nutcracker)) {
     preview.TileBox()->setChecked(false);
+    preview.TileEdit()->setText(QStringLiteral("1"));
     preview.Tabs()->setCurrentIndex(0);
+    ASSERT_TRUE(preview.OpenModel(Q(Copy(nutcracker, "nutcracker.rwx"))));
+    preview.resize(1100, 700);
     preview.FlushReport();
+    QCoreApplication::processEvents();
+    preview.View()->Fit();
     QCoreApplication::processEvents();
     preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-box.png"));
   }
