@@ -468,28 +468,10 @@ void ModelPreviewWindow::Refresh() {
   const std::optional<MapParameters> run = RunParameters();
   const bool projected = run.has_value();
   if (projected) session_->Project(*run);
-  const bool show_new = projected && new_uv_->isChecked();
-  std::vector<float> corner_uv(2 * session_->Mesh().CornerCount());
-  session_->FillCornerUv(show_new, corner_uv);
-  view_->SetCornerUv(std::move(corner_uv));
-  // One arrow shows a planar projection; the other kinds look along many directions.
-  if (projected && !run->DeleteUV && run->projection.kind == ProjectionKind::kPlanar) {
-    view_->SetArrow(ArrowSegments(
-        ProjectionDirection(params_->AxisX, params_->AxisY, params_->AxisZ, params_->AngleDeg),
-        session_->Mesh().bounds));
-  } else {
-    view_->SetArrow({});
-  }
-
-  if (projected && !run->DeleteUV) {
-    uv_layout_->SetRange({params_->MinU, params_->MinV, params_->MaxU, params_->MaxV}, true);
-  } else {
-    uv_layout_->SetRange({}, false);
-  }
   const QString problem = params_message_.isEmpty() ? ProjectionProblem() : params_message_;
   status_->setText(problem.isEmpty() ? model_status_ : problem);
-  // The report (tints, layout, tables) and the changed lines follow as soon as the events of
-  // this change are handled: a burst of changes computes them once.
+  // What the view, the layout and the tables show follows as soon as the events of this change
+  // are handled, all at once: a burst of changes computes them once.
   report_timer_->start();
 }
 
@@ -501,7 +483,25 @@ void ModelPreviewWindow::FlushReport() {
 
 void ModelPreviewWindow::RefreshReport() {
   if (!session_) return;
-  const bool show_new = session_->Projected() && RunParameters() && new_uv_->isChecked();
+  const std::optional<MapParameters> run = RunParameters();
+  const bool show_new = session_->Projected() && run && new_uv_->isChecked();
+  // The uv, the arrow, the tints, the layout and the tables change together, from the same
+  // settings, in one frame.
+  std::vector<float> corner_uv(2 * session_->Mesh().CornerCount());
+  session_->FillCornerUv(show_new, corner_uv);
+  view_->SetCornerUv(std::move(corner_uv));
+  // A planar projection looks along one direction, turned as the worked faces are drawn; the
+  // other kinds look along many.
+  if (run && !run->DeleteUV && run->projection.kind == ProjectionKind::kPlanar) {
+    view_->SetArrow(session_->Arrow());
+  } else {
+    view_->SetArrow({});
+  }
+  if (run && !run->DeleteUV) {
+    uv_layout_->SetRange({run->MinU, run->MinV, run->MaxU, run->MaxV}, true);
+  } else {
+    uv_layout_->SetRange({}, false);
+  }
   std::vector<float> corner_tints(session_->Mesh().CornerCount());
   session_->FillCornerTints(show_new, corner_tints);
   view_->SetCornerTints(std::move(corner_tints));

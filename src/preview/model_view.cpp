@@ -212,7 +212,12 @@ void ModelView::SetSwitches(const ModelViewSwitches& switches) {
 }
 
 void ModelView::Fit() {
-  camera_.Fit(mesh_ ? mesh_->bounds : Box3{}, height() > 0 ? double(width()) / height() : 1.0);
+  // The model and the projection arrow, head and all.
+  Box3 shown = mesh_ ? mesh_->bounds : Box3{};
+  if (shown.valid) {
+    for (const Vec3& p : arrow_) shown.Include(p);
+  }
+  camera_.Fit(shown, height() > 0 ? double(width()) / height() : 1.0);
   update();
 }
 

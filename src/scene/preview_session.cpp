@@ -135,6 +135,7 @@ void PreviewSession::FindWork(const MapParameters& params) {
   WorkKey key{params.SectionName, params.scope, params.AcceptPoint, params.DeleteUV};
   if (work_key_ && SameWork(*work_key_, key)) return;
   work_key_ = std::move(key);
+  arrow_frames_stale_ = true;
   const std::optional<LineSelection> selection = SelectionFor(params.scope);
   const LineSelection* selected = selection ? &*selection : nullptr;
   // The rewrite's own first pass, asked twice with matrices that only pick coordinates (exact
@@ -174,6 +175,7 @@ void PreviewSession::Project(const MapParameters& params) {
   params_ = params;
   projected_ = true;
   report_.reset();
+  if (whole_ != (!params.projection.LineForLine() && !params.DeleteUV)) arrow_frames_stale_ = true;
   whole_ = false;
   new_uv_ = current_uv_;
   if (!params.projection.LineForLine() && !params.DeleteUV) {
@@ -218,6 +220,7 @@ void PreviewSession::ProjectWhole(const MapParameters& params) {
   if (!whole_key_ || !SameWork(*whole_key_, key) ||
       (planar && !SameRotation(whole_rotation_, rotation))) {
     whole_work_ = FindModelWork(lines_, model_, params);
+    arrow_frames_stale_ = true;
     whole_turned_ = whole_work_->lines.uv;
     whole_key_ = std::move(key);
     whole_rotation_ = rotation;
@@ -272,6 +275,34 @@ void PreviewSession::ProjectWhole(const MapParameters& params) {
       new_corner_uv_.Set(c, uv.u, uv.v);
     }
   }
+}
+
+const ArrowFrames& PreviewSession::ArrowTurns() {
+  if (!projected_ || !arrow_frames_stale_) return arrow_frames_;
+  arrow_frames_stale_ = false;
+  if (whole_) {
+    const ModelProjection& work = *whole_work_;
+    arrow_frames_ = WorkedFaceFrames(
+        model_, [&work](std::uint32_t f) { return work.roles[f] == FaceRole::kWorked; });
+    return arrow_frames_;
+  }
+  std::vector<std::uint8_t> worked(model_.vertices.size(), 0);
+  for (const std::uint32_t v : worked_vertex_) {
+    if (v != kNoIndex) worked[v] = 1;
+  }
+  arrow_frames_ = WorkedFaceFrames(model_, [&](std::uint32_t f) {
+    const auto corners = model_.FaceVertices(model_.faces[f]);
+    return std::all_of(corners.begin(), corners.end(),
+                       [&worked](std::uint32_t v) { return worked[v] != 0; });
+  });
+  return arrow_frames_;
+}
+
+std::vector<Vec3> PreviewSession::Arrow() {
+  if (!projected_ || params_.DeleteUV) return {};
+  return WorldArrowSegments(
+      ProjectionDirection(params_.AxisX, params_.AxisY, params_.AxisZ, params_.AngleDeg),
+      ArrowTurns());
 }
 
 const ProjectionReport* PreviewSession::Report() {

@@ -22,6 +22,7 @@
 #include "report/projection_report.h"
 #include "scene/face_tints.h"
 #include "scene/preview_mesh.h"
+#include "scene/projection_arrow.h"
 #include "scene/uv_layout.h"
 
 namespace vantexer {
@@ -82,6 +83,10 @@ class PreviewSession {
   const VertexUv& NewUv() const { return new_uv_; }
   // The uv each face corner shows after the latest Project (the file's before it).
   const CornerUv& NewCornerUv() const { return projected_ ? new_corner_uv_ : current_corner_uv_; }
+  // The arrows of the latest Project's projection as the worked faces are drawn in the world
+  // (WorldArrowSegments), and the turns found for them; none before the first Project.
+  std::vector<Vec3> Arrow();
+  const ArrowFrames& ArrowTurns();
   // Vertex lines (model vertices) the latest run works.
   std::size_t WorkedVertexLines() const { return worked_vertices_; }
 
@@ -141,6 +146,9 @@ class PreviewSession {
   std::optional<ModelProjection> whole_work_;
   std::vector<UV> whole_turned_;
   bool whole_ = false;  // the latest Project took this road
+  // The turns of the worked faces, found again when the work is.
+  ArrowFrames arrow_frames_;
+  bool arrow_frames_stale_ = true;
   // Per vertex: the latest corner pair rounded as written, and what it rounded to.
   std::vector<UV> memo_in_, memo_out_;
   std::vector<std::uint8_t> memo_set_;

@@ -159,17 +159,20 @@ TEST_F(ModelPreviewTest, APictureNamedLikeAModelIsNotAModelScript) {
   }
 }
 
-TEST_F(ModelPreviewTest, ChangingTheMethodChangesTheFrameWithinTheSameTurn) {
+// A frame never mixes two settings: until the change is handled, the uv, the arrow and the tints
+// are all the old ones; once it is, all are new together.
+TEST_F(ModelPreviewTest, ChangingTheMethodChangesTheWholeFrameAtOnce) {
   TFormVantex& form = FormWith(Copy(kExamples / "house.rwx", "house.rwx"));
   const QImage front = Frame();
   form.rbMethod4->click();  // Left
-  // No waiting for the report: the uv is new at the next paint.
-  const QImage left = Preview().View()->grabFramebuffer();
+  const QImage pending = Preview().View()->grabFramebuffer();
+  EXPECT_LT(PixelsDiffering(front, pending), 20);
+  const QImage left = Frame();
   EXPECT_GT(PixelsDiffering(front, left), 200);
   // And typing into a range box does too.
   form.editMaxU->setText(QStringLiteral("3"));
-  const QImage ranged = Preview().View()->grabFramebuffer();
-  EXPECT_GT(PixelsDiffering(left, ranged), 200);
+  EXPECT_LT(PixelsDiffering(left, Preview().View()->grabFramebuffer()), 20);
+  EXPECT_GT(PixelsDiffering(left, Frame()), 200);
 }
 
 TEST_F(ModelPreviewTest, TintsAppearForTheBoxUnderTop) {
