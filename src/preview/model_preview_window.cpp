@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,6 +39,7 @@
 #include "preview/uv_layout_view.h"
 #include "scene/face_tints.h"
 #include "scene/projection_arrow.h"
+#include "scene/texture_files.h"
 
 namespace vantexer {
 namespace {
@@ -163,6 +165,12 @@ void ModelPreviewWindow::CreateControls() {
   projection_bar->addWidget(tile_units_);
   projection_bar->addWidget(new QLabel(QStringLiteral("units"), this));
   projection_bar->addStretch(1);
+  texture_folder_button_ = new QToolButton(this);
+  texture_folder_button_->setText(QStringLiteral("Texture folder..."));
+  texture_folder_button_->setToolTip(QStringLiteral(
+      "A folder to look for the model's images in, after the model's folder, its textures "
+      "folder and the textures folder beside it"));
+  projection_bar->addWidget(texture_folder_button_);
   layout->addLayout(projection_bar);
 
   splitter_ = new QSplitter(Qt::Horizontal, this);
@@ -224,6 +232,19 @@ void ModelPreviewWindow::CreateControls() {
   changes_table_->horizontalHeader()->setStretchLastSection(true);
   changes_layout->addWidget(changes_table_, 1);
   tabs_->addTab(changes, QStringLiteral("Changes"));
+
+  auto* problems = new QWidget(tabs_);
+  auto* problems_layout = new QVBoxLayout(problems);
+  problems_table_ = MakeTable(problems, {QStringLiteral("Line"), QStringLiteral("Problem")});
+  problems_table_->setObjectName(QStringLiteral("problemsTable"));
+  problems_table_->setWordWrap(false);
+  problems_table_->horizontalHeader()->setStretchLastSection(true);
+  problems_table_->setToolTip(
+      QStringLiteral("Double-click a line to find it among the lines \"proceed!\" changes"));
+  problems_layout->addWidget(problems_table_, 1);
+  tabs_->addTab(problems, QStringLiteral("Problems"));
+  connect(problems_table_, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int) { ShowProblemLine(row); });
   splitter_->addWidget(tabs_);
   splitter_->setStretchFactor(0, 3);
   splitter_->setStretchFactor(1, 2);
@@ -249,6 +270,12 @@ void ModelPreviewWindow::CreateControls() {
     connect(box, &QCheckBox::toggled, this, &ModelPreviewWindow::ProjectionPicked);
   }
   connect(tile_units_, &QLineEdit::textChanged, this, &ModelPreviewWindow::ProjectionPicked);
+  connect(texture_folder_button_, &QToolButton::clicked, this, [this] {
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Texture folder"),
+        texture_folder_.isEmpty() ? QFileInfo(model_path_).absolutePath() : texture_folder_);
+    if (!folder.isEmpty()) SetTextureFolder(folder);
+  });
   report_timer_ = new QTimer(this);
   report_timer_->setSingleShot(true);
   report_timer_->setInterval(0);
@@ -293,8 +320,9 @@ bool ModelPreviewWindow::OpenModel(const QString& path) {
     return false;
   }
   const PreviewMesh& mesh = session_->Mesh();
-  view_->SetModel(session_->MeshPointer(), session_->GetModel().materials,
-                  QFileInfo(path).absolutePath());
+  texture_folders_ = TextureFolders(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString(),
+                                    QFile::encodeName(texture_folder_).toStdString());
+  view_->SetModel(session_->MeshPointer(), session_->GetModel().materials, texture_folders_);
   FillScopeBox();
   if (!kept.empty() && !ChooseScope(kept)) emit ScopeChanged();  // gone: the whole model
   UpdateTitle();
@@ -327,6 +355,7 @@ void ModelPreviewWindow::CloseModel() {
   changes_table_->setRowCount(0);
   changes_label_->clear();
   report_note_->clear();
+  ShowProblems();
   model_status_.clear();
   status_->clear();
   scope_box_->clear();
@@ -507,6 +536,7 @@ void ModelPreviewWindow::RefreshReport() {
   view_->SetCornerTints(std::move(corner_tints));
   uv_layout_->SetLayout(session_->Layout(show_new));
   ShowReport();
+  ShowProblems();
   if (tabs_->currentIndex() == 2) RefreshChanges();
 }
 
@@ -577,6 +607,69 @@ void ModelPreviewWindow::ShowReport() {
   }
   all << notes;
   report_note_->setText(all.join(QStringLiteral("\n")));
+}
+
+void ModelPreviewWindow::ShowProblems() {
+  problems_table_->setRowCount(0);
+  if (!session_) {
+    tabs_->setTabText(3, QStringLiteral("Problems"));
+    return;
+  }
+  struct Row {
+    QString line, text;
+  };
+  std::vector<Row> rows;
+  const Model& model = session_->GetModel();
+  for (const ModelWarning& warning : model.warnings) {
+    rows.push_back({QString::number(warning.line + 1), FromBytes(warning.message)});
+  }
+  if (model.warnings_not_kept > 0) {
+    rows.push_back({QString(), QStringLiteral("... and %1 more warnings while reading")
+                                   .arg(model.warnings_not_kept)});
+  }
+  QStringList folders;
+  for (const std::filesystem::path& folder : texture_folders_) {
+    folders << QFile::decodeName(folder.string().c_str());
+  }
+  const QString where = folders.isEmpty() ? QStringLiteral("no folder")
+                                          : folders.join(QStringLiteral(", "));
+  for (const std::string& name : view_->MissingTextures()) {
+    rows.push_back({QString(), QStringLiteral("texture '%1' not found; looked for in %2")
+                                   .arg(FromBytes(name), where)});
+  }
+  for (const PreviewSession::LineProblem& p : session_->UnreadableLines()) {
+    rows.push_back({QString::number(p.line + 1),
+                    FromBytes(p.message) + QStringLiteral(" (\"proceed!\" cannot read it)")});
+  }
+  problems_table_->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    problems_table_->setItem(r, 0, Cell(rows[static_cast<std::size_t>(r)].line, true));
+    QTableWidgetItem* text = Cell(rows[static_cast<std::size_t>(r)].text);
+    text->setToolTip(rows[static_cast<std::size_t>(r)].text);
+    problems_table_->setItem(r, 1, text);
+  }
+  problems_table_->resizeColumnToContents(0);
+  tabs_->setTabText(3, rows.empty() ? QStringLiteral("Problems")
+                                    : QStringLiteral("Problems (%1)").arg(rows.size()));
+}
+
+void ModelPreviewWindow::ShowProblemLine(int row) {
+  const QTableWidgetItem* item = problems_table_->item(row, 0);
+  if (item == nullptr || item->text().isEmpty()) return;
+  tabs_->setCurrentIndex(2);
+  if (changes_stale_) RefreshChanges();
+  for (int r = 0; r < changes_table_->rowCount(); ++r) {
+    if (changes_table_->item(r, 0)->text() == item->text()) {
+      changes_table_->selectRow(r);
+      changes_table_->scrollToItem(changes_table_->item(r, 0));
+      return;
+    }
+  }
+}
+
+void ModelPreviewWindow::SetTextureFolder(const QString& folder) {
+  texture_folder_ = folder;
+  if (!model_path_.isEmpty() && session_) OpenModel(model_path_);
 }
 
 void ModelPreviewWindow::UseGroup(int row) {
@@ -656,6 +749,7 @@ PreviewSettings ModelPreviewWindow::CurrentSettings() const {
   s.KeepAspect = keep_aspect_->isChecked();
   s.Tile = tile_->isChecked();
   s.TileUnits = tile_units_->text().toStdString();
+  s.TextureFolder = QFile::encodeName(texture_folder_).toStdString();
   const QList<int> sizes = splitter_->sizes();
   s.SidePane = isVisible() && sizes.size() == 2 && sizes[1] > 0 ? sizes[1] : side_pane_;
   return s;
@@ -680,6 +774,7 @@ void ModelPreviewWindow::ApplySettings(const PreviewSettings& s) {
     tile_->setChecked(s.Tile);
     tile_units_->setText(QString::fromStdString(s.TileUnits));
   }
+  texture_folder_ = QFile::decodeName(s.TextureFolder.c_str());
   ProjectionPicked();
   ApplySwitches();
   side_pane_ = s.SidePane;

@@ -5,7 +5,9 @@
 #ifndef VANTEXER_PREVIEW_MODEL_PREVIEW_WINDOW_H_
 #define VANTEXER_PREVIEW_MODEL_PREVIEW_WINDOW_H_
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 #include <optional>
 
 #include <QString>
@@ -77,6 +79,9 @@ class ModelPreviewWindow : public QWidget {
   QString ProjectionCaption() const;
   // Sets the projection controls (as the user would).
   void ChooseProjection(const ProjectionChoice& choice);
+  // A folder to look for the model's images in after the usual ones (kept in the settings); the
+  // model is read again.
+  void SetTextureFolder(const QString& folder);
   // Picks a scope from the lists (as the user would); false when the model has no such choice.
   bool ChooseScope(const MapScope& scope);
 
@@ -105,6 +110,7 @@ class ModelPreviewWindow : public QWidget {
   QTableWidget* GroupsTable() const { return groups_table_; }
   QTableWidget* ChangesTable() const { return changes_table_; }
   QLabel* ChangesLabel() const { return changes_label_; }
+  QTableWidget* ProblemsTable() const { return problems_table_; }
   QLabel* StatusLabel() const { return status_; }
   const PreviewSession* Session() const { return session_.get(); }
 
@@ -137,6 +143,8 @@ class ModelPreviewWindow : public QWidget {
   void ApplySwitches();
   void ScopePicked(int index);
   void UseGroup(int row);
+  void ShowProblems();
+  void ShowProblemLine(int row);
   void ProjectionPicked();
   // The main window's parameters with the window's scope and projection: what "proceed!" runs.
   std::optional<MapParameters> RunParameters() const;
@@ -173,6 +181,10 @@ class ModelPreviewWindow : public QWidget {
   QTableWidget* groups_table_ = nullptr;
   QLabel* report_note_ = nullptr;
   QTableWidget* changes_table_ = nullptr;
+  QTableWidget* problems_table_ = nullptr;
+  QToolButton* texture_folder_button_ = nullptr;
+  QString texture_folder_;
+  std::vector<std::filesystem::path> texture_folders_;
   QLabel* changes_label_ = nullptr;
   QLabel* status_ = nullptr;
   QTimer* report_timer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "preview/model_view.h"
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -112,9 +113,10 @@ QImage FirstFrame(const QImage& image) {
   return image;
 }
 
-QImage LoadImageFile(const QString& folder, const std::string& name, std::string_view extension) {
+QImage LoadImageFile(std::span<const std::filesystem::path> folders, const std::string& name,
+                     std::string_view extension) {
   if (name.empty()) return {};
-  const auto found = FindTextureFile(QFile::encodeName(folder).toStdString(), name, extension);
+  const auto found = FindTextureFileIn(folders, name, extension);
   if (!found) return {};
   QImage image(QFile::decodeName(found->string().c_str()));
   return FirstFrame(image);
@@ -145,11 +147,12 @@ ModelView::~ModelView() {
 }
 
 void ModelView::SetModel(std::shared_ptr<const PreviewMesh> mesh, std::vector<Material> materials,
-                         const QString& model_folder) {
+                         const std::vector<std::filesystem::path>& texture_folders) {
   mesh_ = std::move(mesh);
   materials_ = std::move(materials);
   images_.assign(materials_.size(), {});
   textures_found_ = textures_named_ = 0;
+  missing_textures_.clear();
   // Each name is looked up once (materials differ in more than their texture).
   std::map<std::string, QImage> textures, masks;
   const auto load = [&](std::map<std::string, QImage>& cache, const std::string& name,
@@ -157,7 +160,8 @@ void ModelView::SetModel(std::shared_ptr<const PreviewMesh> mesh, std::vector<Ma
     const std::string key = QString::fromStdString(name).toLower().toStdString();
     auto found = cache.find(key);
     if (found == cache.end()) {
-      found = cache.emplace(key, LoadImageFile(model_folder, name, extension)).first;
+      found = cache.emplace(key, LoadImageFile(texture_folders, name, extension)).first;
+      if (found->second.isNull() && &cache == &textures) missing_textures_.push_back(name);
     }
     return found->second;
   };
@@ -183,6 +187,7 @@ void ModelView::ClearModel() {
   corner_tints_.clear();
   arrow_.clear();
   textures_found_ = textures_named_ = 0;
+  missing_textures_.clear();
   mesh_dirty_ = uv_dirty_ = tints_dirty_ = textures_dirty_ = true;
   update();
 }

@@ -4,7 +4,9 @@
 #ifndef VANTEXER_PREVIEW_MODEL_VIEW_H_
 #define VANTEXER_PREVIEW_MODEL_VIEW_H_
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -39,10 +41,10 @@ class ModelView : public QOpenGLWidget, protected QOpenGLFunctions {
   explicit ModelView(QWidget* parent = nullptr);
   ~ModelView() override;
 
-  // A new model: its mesh, its materials (indexed by the mesh's groups) and the folder of the
-  // model file, where its images are looked for (FindTextureFile). Fits the camera to it.
+  // A new model: its mesh, its materials (indexed by the mesh's groups) and the folders its
+  // images are looked for in, in order (TextureFolders). Fits the camera to it.
   void SetModel(std::shared_ptr<const PreviewMesh> mesh, std::vector<Material> materials,
-                const QString& model_folder);
+                const std::vector<std::filesystem::path>& texture_folders);
   // Nothing to draw.
   void ClearModel();
 
@@ -63,6 +65,8 @@ class ModelView : public QOpenGLWidget, protected QOpenGLFunctions {
   // How many of the materials' textures were found as files (valid after SetModel).
   int TexturesFound() const { return textures_found_; }
   int TexturesNamed() const { return textures_named_; }
+  // The textures not found, each once, as the model first names them.
+  const std::vector<std::string>& MissingTextures() const { return missing_textures_; }
 
  protected:
   void initializeGL() override;
@@ -92,6 +96,7 @@ class ModelView : public QOpenGLWidget, protected QOpenGLFunctions {
   std::vector<Vec3> arrow_;
   ModelViewSwitches switches_;
   OrbitCamera camera_;
+  std::vector<std::string> missing_textures_;
   int textures_found_ = 0;
   int textures_named_ = 0;
 

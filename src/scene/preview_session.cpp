@@ -126,6 +126,12 @@ std::optional<LineSelection> PreviewSession::SelectionFor(const MapScope& scope)
   return SelectScope(model_, scope).lines;
 }
 
+MapMessageSink PreviewSession::UnreadableSink() {
+  return [this](const std::string& message, std::size_t line) {
+    unreadable_.push_back({line, message});
+  };
+}
+
 bool PreviewSession::SameWork(const WorkKey& a, const WorkKey& b) {
   return a.section == b.section && SameScope(a.scope, b.scope) &&
          a.accept_point == b.accept_point && a.delete_uv == b.delete_uv;
@@ -145,7 +151,8 @@ void PreviewSession::FindWork(const MapParameters& params) {
   find.DeleteUV = false;
   constexpr double kPickXY[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   constexpr double kPickZ[4][4] = {{0, 0, 1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}};
-  const WorkedLines xy = FindWorkedLines(lines_, find, kPickXY, selected, {});
+  unreadable_.clear();
+  const WorkedLines xy = FindWorkedLines(lines_, find, kPickXY, selected, UnreadableSink());
   const WorkedLines z = FindWorkedLines(lines_, find, kPickZ, selected, {});
 
   worked_positions_.clear();
@@ -219,7 +226,8 @@ void PreviewSession::ProjectWhole(const MapParameters& params) {
   const bool planar = params.projection.kind == ProjectionKind::kPlanar;
   if (!whole_key_ || !SameWork(*whole_key_, key) ||
       (planar && !SameRotation(whole_rotation_, rotation))) {
-    whole_work_ = FindModelWork(lines_, model_, params);
+    unreadable_.clear();
+    whole_work_ = FindModelWork(lines_, model_, params, UnreadableSink());
     arrow_frames_stale_ = true;
     whole_turned_ = whole_work_->lines.uv;
     whole_key_ = std::move(key);

@@ -87,6 +87,13 @@ class PreviewSession {
   // (WorldArrowSegments), and the turns found for them; none before the first Project.
   std::vector<Vec3> Arrow();
   const ArrowFrames& ArrowTurns();
+  // The lines the latest run works whose numbers cannot be read ("proceed!" asks about each):
+  // the line (from 0) and MapUV's message, in line order.
+  struct LineProblem {
+    std::size_t line = 0;
+    std::string message;
+  };
+  const std::vector<LineProblem>& UnreadableLines() const { return unreadable_; }
   // Vertex lines (model vertices) the latest run works.
   std::size_t WorkedVertexLines() const { return worked_vertices_; }
 
@@ -115,6 +122,7 @@ class PreviewSession {
     bool delete_uv = false;
   };
   static bool SameWork(const WorkKey& a, const WorkKey& b);
+  MapMessageSink UnreadableSink();
   void FindWork(const MapParameters& params);
   void ProjectWhole(const MapParameters& params);
   std::vector<FaceTint> FaceTints(bool new_uv);
@@ -146,6 +154,7 @@ class PreviewSession {
   std::optional<ModelProjection> whole_work_;
   std::vector<UV> whole_turned_;
   bool whole_ = false;  // the latest Project took this road
+  std::vector<LineProblem> unreadable_;
   // The turns of the worked faces, found again when the work is.
   ArrowFrames arrow_frames_;
   bool arrow_frames_stale_ = true;

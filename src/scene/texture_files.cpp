@@ -50,16 +50,38 @@ std::optional<std::string> TextureFileName(std::string_view name,
   return file;
 }
 
+std::vector<std::filesystem::path> TextureFolders(const std::filesystem::path& model_folder,
+                                                  const std::filesystem::path& extra) {
+  std::vector<std::filesystem::path> folders;
+  std::error_code error;
+  if (std::filesystem::is_directory(model_folder, error)) folders.push_back(model_folder);
+  if (auto inside = FindEntry(model_folder, "textures", true)) folders.push_back(*inside);
+  const std::filesystem::path parent = model_folder.parent_path();
+  if (!parent.empty() && parent != model_folder) {
+    if (auto beside = FindEntry(parent, "textures", true)) {
+      // The model may sit in that very folder.
+      if (!std::filesystem::equivalent(*beside, model_folder, error)) folders.push_back(*beside);
+    }
+  }
+  if (!extra.empty() && std::filesystem::is_directory(extra, error)) folders.push_back(extra);
+  return folders;
+}
+
+std::optional<std::filesystem::path> FindTextureFileIn(
+    std::span<const std::filesystem::path> folders, std::string_view name,
+    std::string_view default_extension) {
+  const std::optional<std::string> file = TextureFileName(name, default_extension);
+  if (!file) return std::nullopt;
+  for (const std::filesystem::path& folder : folders) {
+    if (auto found = FindEntry(folder, *file, false)) return found;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::filesystem::path> FindTextureFile(const std::filesystem::path& model_folder,
                                                      std::string_view name,
                                                      std::string_view default_extension) {
-  const std::optional<std::string> file = TextureFileName(name, default_extension);
-  if (!file) return std::nullopt;
-  if (auto found = FindEntry(model_folder, *file, false)) return found;
-  if (auto textures = FindEntry(model_folder, "textures", true)) {
-    return FindEntry(*textures, *file, false);
-  }
-  return std::nullopt;
+  return FindTextureFileIn(TextureFolders(model_folder), name, default_extension);
 }
 
 }  // namespace vantexer

@@ -39,11 +39,14 @@ PreviewSettings ReadPreviewSettings(const IniFile& file) {
       if (const auto value = ParseSettingsBoolean(*text)) s.*entry.field = *value;
     }
   }
-  if (const auto tab = ReadInteger(file, "Tab"); tab && *tab >= 0 && *tab <= 2) s.Tab = *tab;
+  if (const auto tab = ReadInteger(file, "Tab"); tab && *tab >= 0 && *tab <= 3) s.Tab = *tab;
   if (const auto kind = ReadInteger(file, "Projection"); kind && *kind >= 0 && *kind <= 4) {
     s.Projection = *kind;
   }
   if (const auto units = file.ReadString(kPreviewSection, "TileUnits")) s.TileUnits = *units;
+  if (const auto folder = file.ReadString(kPreviewSection, "TextureFolder")) {
+    s.TextureFolder = *folder;
+  }
   if (const auto side = ReadInteger(file, "SidePane"); side && *side >= 1 && *side <= kMaxSide) {
     s.SidePane = *side;
   }
@@ -79,6 +82,7 @@ std::vector<IniValue> PreviewSettingsValues(const PreviewSettings& s) {
   if (s.SidePane > 0) text("SidePane", std::to_string(s.SidePane));
   text("Projection", std::to_string(s.Projection));
   text("TileUnits", s.TileUnits);
+  text("TextureFolder", s.TextureFolder);
   return values;
 }
 

@@ -25,7 +25,7 @@ struct PreviewSettings {
   bool TintBack = false;
   bool Wireframe = false;
   bool Perspective = true;
-  int Tab = 0;  // the page beside the view: 0 uv layout, 1 report, 2 changes
+  int Tab = 0;  // the page beside the view: 0 uv layout, 1 report, 2 changes, 3 problems
   // The projection the preview shows and "proceed!" writes while it is open: 0 the main
   // window's method, 1 box, 2 cylinder, 3 sphere, 4 per face; the aspect kept; the texture
   // repeated every TileUnits model units (the text as typed, read when used).
@@ -33,6 +33,8 @@ struct PreviewSettings {
   bool KeepAspect = false;
   bool Tile = false;
   std::string TileUnits = "1";
+  // A folder to look for the model's images in after the usual ones; empty for none.
+  std::string TextureFolder;
   int SidePane = 0;  // the width of the pane beside the view; 0 until one was kept
   friend bool operator==(const PreviewSettings&, const PreviewSettings&) = default;
 };
@@ -40,7 +42,7 @@ struct PreviewSettings {
 // The section's keys, missing or unreadable ones at their defaults. The place and size count
 // only when all four are there and the size is at least 100 x 100 and at most 100,000 wide and
 // high (a hand-edited file cannot make the window vanish or swallow the screen); a page
-// outside 0..2 counts as 0, a projection outside 0..4 as 0, and a side pane outside 1..100,000
+// outside 0..3 counts as 0, a projection outside 0..4 as 0, and a side pane outside 1..100,000
 // as 0.
 PreviewSettings ReadPreviewSettings(const IniFile& file);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -617,6 +618,41 @@ TEST_F(ModelPreviewTest, WholeModelProjectionIsShownAndWritten) {
     preview.View()->Fit();
     QCoreApplication::processEvents();
     preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-box.png"));
+  }
+}
+
+// Every problem is listed, not only counted: a face with a number past the vertices, a texture
+// that is nowhere, and a vertex line "proceed!" cannot read; double-clicking the unreadable line
+// finds it among the changes.
+TEST_F(ModelPreviewTest, ProblemsTabListsWhatIsWrong) {
+  const fs::path model = Folder() / "broken.rwx";
+  WriteTextFile(model,
+                "modelbegin\nclumpbegin\ntexture nowhere\n"
+                "vertex 0 0 0\nvertex 1 0 0\nvertex 1 1 0\nvertex 0 1 x\n"
+                "triangle 1 2 3\nquad 1 2 3 9\nclumpend\nmodelend\n");
+  FormWith(model);
+  ModelPreviewWindow& preview = Preview();
+  preview.FlushReport();
+  QTableWidget* problems = preview.ProblemsTable();
+  std::vector<std::string> rows;
+  for (int r = 0; r < problems->rowCount(); ++r) {
+    rows.push_back(problems->item(r, 0)->text().toStdString() + ": " +
+                   problems->item(r, 1)->text().toStdString());
+  }
+  const auto has = [&rows](const std::string& start, const std::string& part) {
+    return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+      return row.rfind(start, 0) == 0 && row.find(part) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(has("9: ", "")) << testing::PrintToString(rows);
+  EXPECT_TRUE(has(": texture 'nowhere' not found; looked for in ", Folder().filename().string()))
+      << testing::PrintToString(rows);
+  EXPECT_TRUE(has("7: ", "\"proceed!\" cannot read it")) << testing::PrintToString(rows);
+  EXPECT_EQ(preview.Tabs()->tabText(3), QStringLiteral("Problems (%1)").arg(rows.size()));
+  if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
+    preview.Tabs()->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-problems.png"));
   }
 }
 

@@ -52,6 +52,29 @@ TEST(FindTextureFile, BesideTheModelThenInTexturesWithoutCase) {
   }
 }
 
+// A world keeps its models and its textures in sibling folders; a folder the user picked comes
+// last.
+TEST(FindTextureFile, SiblingTexturesFolderAndAPickedFolder) {
+  const testing_support::TempFolder folder;
+  const fs::path root = folder.path();
+  fs::create_directories(root / "world" / "models");
+  fs::create_directories(root / "world" / "TEXTURES");
+  fs::create_directories(root / "picked");
+  Touch(root / "world" / "TEXTURES" / "brick.jpg");
+  Touch(root / "picked" / "door.png");
+  const fs::path models = root / "world" / "models";
+  const std::vector<fs::path> folders = TextureFolders(models, root / "picked");
+  ASSERT_EQ(folders.size(), 3u);
+  EXPECT_TRUE(fs::equivalent(folders[1], root / "world" / "TEXTURES"));
+  const auto brick = FindTextureFile(models, "brick", ".jpg");
+  ASSERT_TRUE(brick.has_value());
+  EXPECT_TRUE(fs::equivalent(*brick, root / "world" / "TEXTURES" / "brick.jpg"));
+  EXPECT_FALSE(FindTextureFile(models, "door.png", ".jpg").has_value());
+  EXPECT_TRUE(FindTextureFileIn(folders, "door.png", ".jpg").has_value());
+  // A model inside a textures folder does not list it twice.
+  EXPECT_EQ(TextureFolders(root / "world" / "TEXTURES").size(), 1u);
+}
+
 TEST(FindTextureFile, MissingFolderFindsNothing) {
   EXPECT_FALSE(FindTextureFile("/nonexistent/folder", "bark", ".jpg").has_value());
 }

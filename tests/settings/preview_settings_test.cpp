@@ -29,6 +29,7 @@ TEST(PreviewSettings, RoundTripInItsOwnSectionLeavingTheWindowKeysAlone) {
   s.KeepAspect = true;
   s.Tile = true;
   s.TileUnits = "2.5";
+  s.TextureFolder = "/srv/world/textures";
   s.SidePane = 320;
   {
     IniFile file(path.string());
@@ -65,7 +66,7 @@ TEST(PreviewSettings, MissingOrUnusableGeometryIsLeftToTheWindow) {
   }
   // Switches keep their defaults when missing or unreadable.
   WriteTextFile(path,
-                "[model preview]\nwireframe=yes\nPerspective=0\nTab=3\nSidePane=0\nProjection=5\n");
+                "[model preview]\nwireframe=yes\nPerspective=0\nTab=4\nSidePane=0\nProjection=5\n");
   const PreviewSettings s = ReadPreviewSettings(IniFile(path.string()));
   EXPECT_FALSE(s.Wireframe);
   EXPECT_FALSE(s.Perspective);
