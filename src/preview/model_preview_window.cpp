@@ -782,11 +782,11 @@ void ModelPreviewWindow::ApplySettings(const PreviewSettings& s) {
 }
 
 void ModelPreviewWindow::ApplySidePane() {
-  if (side_pane_ <= 0) return;
   // The splitter has its size once the window is laid out, which showing it does first; the
-  // view takes what the side pane leaves.
+  // view takes what the side pane leaves: two fifths until the user sets it.
   const int room = splitter_->width() - splitter_->handleWidth();
-  const int side = std::clamp(side_pane_, 1, std::max(1, room - 1));
+  if (room <= 1) return;
+  const int side = side_pane_ > 0 ? std::clamp(side_pane_, 1, room - 1) : room * 2 / 5;
   splitter_->setSizes({room - side, side});
 }
 

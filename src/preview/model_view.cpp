@@ -56,7 +56,7 @@ uniform bool u_double_sided;
 uniform bool u_tint_back;
 uniform bool u_tint_flags;
 uniform bool u_wireframe;
-uniform vec3 u_tints[4];
+uniform vec3 u_tints[5];
 uniform vec3 u_back_tint;
 uniform vec3 u_eye;
 varying vec3 v_position;
@@ -358,12 +358,12 @@ void ModelView::paintGL() {
     program_->setUniformValue("u_tint_back", switches_.tint_back);
     program_->setUniformValue("u_tint_flags", switches_.tint_flags);
     program_->setUniformValue("u_wireframe", switches_.wireframe);
-    QVector3D tints[4];
-    for (int t = 1; t < 4; ++t) {
+    QVector3D tints[kTintCount];
+    for (int t = 1; t < kTintCount; ++t) {
       const TintColor c = TintColorOf(static_cast<FaceTint>(t));
       tints[t] = QVector3D(c.r, c.g, c.b);
     }
-    program_->setUniformValueArray("u_tints", tints, 4);
+    program_->setUniformValueArray("u_tints", tints, kTintCount);
     program_->setUniformValue("u_back_tint",
                               QVector3D(kBackFaceColor.r, kBackFaceColor.g, kBackFaceColor.b));
 

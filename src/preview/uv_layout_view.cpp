@@ -201,7 +201,7 @@ void UvLayoutView::paintEvent(QPaintEvent*) {
   // filled with their tint and outlined in a darker shade of it.
   painter.setRenderHint(QPainter::Antialiasing, layout_.FaceCount() < 20000);
   QPainterPath plain;
-  QPainterPath tinted[4];
+  QPainterPath tinted[kTintCount];
   for (std::size_t f = 0; f < layout_.FaceCount(); ++f) {
     QPolygonF polygon;
     for (std::uint32_t c = layout_.starts[f]; c < layout_.starts[f + 1]; ++c) {
@@ -213,7 +213,7 @@ void UvLayoutView::paintEvent(QPaintEvent*) {
   }
   painter.setPen(QPen(ColorOf(kUvOutlineColor), 1.5));
   painter.drawPath(plain);
-  for (int t = 1; t < 4; ++t) {
+  for (int t = 1; t < kTintCount; ++t) {
     const auto tint = static_cast<FaceTint>(t);
     painter.setPen(QPen(ColorOf(UvTintOutline(tint)), 1.5));
     painter.setBrush(ColorOf(UvTintFill(tint)));

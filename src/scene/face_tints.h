@@ -13,7 +13,15 @@
 
 namespace vantexer {
 
-enum class FaceTint : std::uint8_t { kNone = 0, kZeroArea = 1, kMirrored = 2, kStretched = 3 };
+// kNoUv: a face with a corner that has no uv in what is shown (delete mode, a file without uv).
+enum class FaceTint : std::uint8_t {
+  kNone = 0,
+  kZeroArea = 1,
+  kMirrored = 2,
+  kStretched = 3,
+  kNoUv = 4,
+};
+inline constexpr int kTintCount = 5;
 
 struct TintColor {
   float r = 0, g = 0, b = 0;
@@ -26,10 +34,11 @@ struct TintLegendEntry {
 };
 
 // In the order the legend shows them.
-inline constexpr std::array<TintLegendEntry, 3> kTintLegend = {{
+inline constexpr std::array<TintLegendEntry, 4> kTintLegend = {{
     {FaceTint::kZeroArea, "zero-area uv", {1.0f, 0.8f, 0.0f}},
     {FaceTint::kMirrored, "mirrored uv", {0.85f, 0.1f, 0.85f}},
     {FaceTint::kStretched, "stretched uv", {0.0f, 0.75f, 1.0f}},
+    {FaceTint::kNoUv, "no uv", {0.55f, 0.55f, 0.6f}},
 }};
 inline constexpr std::string_view kBackFaceLabel = "back face";
 inline constexpr TintColor kBackFaceColor{0.9f, 0.15f, 0.1f};

@@ -332,10 +332,23 @@ void PreviewSession::FillCornerUv(bool new_uv, std::span<float> out) const {
 std::vector<FaceTint> PreviewSession::FaceTints(bool new_uv) {
   std::vector<FaceTint> tints(model_.faces.size(), FaceTint::kNone);
   const ProjectionReport* report = Report();
-  if (report == nullptr) return tints;
-  for (const WorkedFace& face : report->faces) {
-    const FaceFlags flags = new_uv ? face.new_flags : face.current_flags;
-    tints[face.face] = TintFor(flags & kFaceZeroArea, flags & kFaceMirrored, flags & kFaceStretched);
+  if (report != nullptr) {
+    for (const WorkedFace& face : report->faces) {
+      const FaceFlags flags = new_uv ? face.new_flags : face.current_flags;
+      tints[face.face] =
+          TintFor(flags & kFaceZeroArea, flags & kFaceMirrored, flags & kFaceStretched);
+    }
+  }
+  // A face with a corner without uv (delete mode, a file without uv) shows as such.
+  const CornerUv& shown = new_uv && projected_ ? new_corner_uv_ : current_corner_uv_;
+  for (std::size_t f = 0; f < model_.faces.size(); ++f) {
+    const ModelFace& face = model_.faces[f];
+    for (std::uint32_t c = face.first; c < face.first + face.count; ++c) {
+      if (!shown.present[c]) {
+        tints[f] = FaceTint::kNoUv;
+        break;
+      }
+    }
   }
   return tints;
 }

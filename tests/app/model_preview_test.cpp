@@ -514,7 +514,10 @@ TEST_F(ModelPreviewTest, UsePicksTheSuggestedProjection) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(use->isVisible());
   EXPECT_TRUE(preview.GroupsTable()->viewport()->rect().contains(use->geometry()))
-      << "\"Use\" is cut off at the table's edge";
+      << "\"Use\" is cut off at the table's edge " << use->geometry().x() << "+"
+      << use->geometry().width() << " in " << preview.GroupsTable()->viewport()->width() << " "
+      << preview.GroupsTable()->item(0, 2)->text().toStdString() << " pane "
+      << preview.Tabs()->width();
   use->click();
   // No single method maps more than two sides of the cube well: "Use" picks the whole-model
   // projection the report suggests, and leaves the main window's method alone.

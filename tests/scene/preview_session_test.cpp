@@ -202,6 +202,10 @@ TEST(PreviewSession, DeleteModeTakesTheUvOffAndChangesListTheLines) {
   p.DeleteUV = true;
   session.Project(p);
   EXPECT_EQ(session.NewUv().present, (std::vector<std::uint8_t>{0, 0, 0}));
+  // The face is drawn as having no uv, with its own tint.
+  std::vector<float> tints(session.Mesh().CornerCount());
+  session.FillCornerTints(true, tints);
+  for (const float tint : tints) EXPECT_EQ(tint, static_cast<float>(FaceTint::kNoUv));
 
   const ChangeList changes = session.Changes(p, 1);
   EXPECT_EQ(changes.total, 2u);
