@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -21,6 +22,9 @@
 #include <QSignalBlocker>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -40,6 +44,7 @@
 #include "scene/face_tints.h"
 #include "scene/projection_arrow.h"
 #include "scene/texture_files.h"
+#include "scene/word_diff.h"
 
 namespace vantexer {
 namespace {
@@ -72,6 +77,52 @@ QString LegendEntry(TintColor color, std::string_view label) {
   return QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
       .arg(c.name(), FromBytes(label).toHtmlEscaped());
 }
+
+// The text of a changed line with the words that changed marked, as HTML kept on one line.
+QString MarkedLine(std::string_view text, const std::vector<TextRange>& changed) {
+  QString html = QStringLiteral("<span style=\"white-space:pre\">");
+  std::size_t at = 0;
+  for (const TextRange& r : changed) {
+    html += FromBytes(text.substr(at, r.begin - at)).toHtmlEscaped();
+    html += QStringLiteral("<span style=\"background-color:#ffd966\">") +
+            FromBytes(text.substr(r.begin, r.end - r.begin)).toHtmlEscaped() +
+            QStringLiteral("</span>");
+    at = r.end;
+  }
+  html += FromBytes(text.substr(at)).toHtmlEscaped() + QStringLiteral("</span>");
+  return html;
+}
+
+// Draws a cell from the HTML in its Qt::UserRole (the changed words marked), over the usual
+// background and selection; a cell without it as usual.
+class MarkedTextDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QString html = index.data(Qt::UserRole).toString();
+    if (html.isEmpty()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+    QTextDocument document;
+    document.setDefaultFont(cell.font);
+    document.setDocumentMargin(0);
+    document.setHtml(html);
+    painter->save();
+    painter->setClipRect(cell.rect);
+    const double top = cell.rect.top() + (cell.rect.height() - document.size().height()) / 2;
+    painter->translate(cell.rect.left() + 4, top);
+    document.drawContents(painter);
+    painter->restore();
+  }
+};
 
 // A whole-model projection as the window's controls name it: "Box, keep aspect".
 QString ChoiceCaption(const ProjectionChoice& choice) {
@@ -229,7 +280,12 @@ void ModelPreviewWindow::CreateControls() {
                                        QStringLiteral("New text")});
   changes_table_->setObjectName(QStringLiteral("changesTable"));
   changes_table_->setWordWrap(false);
-  changes_table_->horizontalHeader()->setStretchLastSection(true);
+  // Both texts stay in view, side by side, with the changed words marked.
+  changes_table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  changes_table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  changes_table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  changes_table_->setItemDelegateForColumn(1, new MarkedTextDelegate(changes_table_));
+  changes_table_->setItemDelegateForColumn(2, new MarkedTextDelegate(changes_table_));
   changes_layout->addWidget(changes_table_, 1);
   tabs_->addTab(changes, QStringLiteral("Changes"));
 
@@ -711,10 +767,16 @@ void ModelPreviewWindow::RefreshChanges() {
         r, 0,
         Cell(c.added ? QStringLiteral("+ after %1").arg(c.line + 1) : QString::number(c.line + 1),
              true));
-    changes_table_->setItem(r, 1, Cell(FromBytes(c.old_text)));
-    changes_table_->setItem(r, 2, Cell(FromBytes(c.new_text)));
+    const WordChanges words = ChangedWords(c.old_text, c.new_text);
+    QTableWidgetItem* old_cell = Cell(FromBytes(c.old_text));
+    old_cell->setData(Qt::UserRole, MarkedLine(c.old_text, words.old_words));
+    old_cell->setToolTip(old_cell->text());
+    QTableWidgetItem* new_cell = Cell(FromBytes(c.new_text));
+    new_cell->setData(Qt::UserRole, MarkedLine(c.new_text, words.new_words));
+    new_cell->setToolTip(new_cell->text());
+    changes_table_->setItem(r, 1, old_cell);
+    changes_table_->setItem(r, 2, new_cell);
   }
-  changes_table_->resizeColumnsToContents();
   changes_table_->setUpdatesEnabled(true);
   if (!changes.error.empty()) {
     changes_label_->setText(QString::fromStdString(changes.error));

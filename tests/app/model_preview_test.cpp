@@ -592,6 +592,11 @@ TEST_F(ModelPreviewTest, WholeModelProjectionIsShownAndWritten) {
   EXPECT_EQ(expected.whole->vertex_lines_added, 12u);
   EXPECT_EQ(static_cast<std::size_t>(added), expected.whole->vertex_lines_added);
 
+  if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
+    preview.FlushReport();
+    QCoreApplication::processEvents();
+    preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-changes.png"));
+  }
   form.spbProceed->click();
   EXPECT_EQ(ReadTextFile(house), expected.Bytes());
   EXPECT_EQ(ReadTextFile(Folder() / "box.bak"), before);
