@@ -9,10 +9,10 @@
 namespace vantexer {
 namespace {
 
-// Marks the edges of the laid-out faces along which two faces share both vertex lines but not
-// their uv.
-void FindSeams(const Model& model, std::span<const std::uint32_t> faces, const CornerUv& corner_uv,
-               UvLayout& layout) {
+// Marks the edges of the laid-out faces (`laid_out`, in the layout's order) along which two
+// faces share both vertex lines but not their uv.
+void FindSeams(const Model& model, std::span<const std::uint32_t> laid_out,
+               const CornerUv& corner_uv, UvLayout& layout) {
   struct Side {
     std::uint32_t from, to;          // vertices, in the face's order
     std::uint32_t corner_a, corner_b;  // into the face corners (Model::face_vertices)
@@ -20,14 +20,8 @@ void FindSeams(const Model& model, std::span<const std::uint32_t> faces, const C
   };
   std::unordered_map<std::uint64_t, std::vector<Side>> sides;
   std::size_t laid = 0;
-  for (const std::uint32_t f : faces) {
+  for (const std::uint32_t f : laid_out) {
     const ModelFace& face = model.faces[f];
-    if (face.count == 0) continue;
-    bool complete = true;
-    for (std::uint32_t c = face.first; c < face.first + face.count; ++c) {
-      complete = complete && corner_uv.present[c];
-    }
-    if (!complete) continue;
     for (std::uint32_t k = 0; k < face.count; ++k) {
       const std::uint32_t next = k + 1 == face.count ? 0 : k + 1;
       const std::uint32_t a = model.face_vertices[face.first + k];
@@ -69,6 +63,7 @@ UvLayout LayOutUv(const Model& model, const CornerUv& corner_uv,
   UvLayout layout;
   layout.starts.push_back(0);
   bool any = false;
+  std::vector<std::uint32_t> laid_out;
   for (const std::uint32_t f : faces) {
     const ModelFace& face = model.faces[f];
     if (face.count == 0) continue;
@@ -93,8 +88,9 @@ UvLayout LayOutUv(const Model& model, const CornerUv& corner_uv,
     }
     layout.starts.push_back(static_cast<std::uint32_t>(layout.uv.size() / 2));
     layout.tints.push_back(f < face_tints.size() ? face_tints[f] : FaceTint::kNone);
+    laid_out.push_back(f);
   }
-  FindSeams(model, faces, corner_uv, layout);
+  FindSeams(model, laid_out, corner_uv, layout);
   return layout;
 }
 
