@@ -256,7 +256,8 @@ void ModelPreviewWindow::CreateControls() {
   groups_table_ = MakeTable(report, {QStringLiteral("Texture"), QStringLiteral("Faces"),
                                      QStringLiteral("Best"), QStringLiteral("Clean"), QString()});
   groups_table_->horizontalHeaderItem(2)->setToolTip(
-      QStringLiteral("The fixed method that spoils the least of this texture's area"));
+      QStringLiteral("The fixed method that leaves most of this texture's area clean, or the "
+                     "whole-model projection that does better"));
   groups_table_->horizontalHeaderItem(3)->setToolTip(
       QStringLiteral("Clean share: how much of this texture's area is fine under its best method"));
   groups_table_->setObjectName(QStringLiteral("groupsTable"));
