@@ -63,6 +63,27 @@ std::string NumberProblem(std::string_view text) {
   return problem;
 }
 
+std::string TileProblem(std::string_view text) {
+  if (std::string problem = NumberProblem(text); !problem.empty()) return problem;
+  if (!(ParseNumber(Trim(text)) > 0)) {
+    return "--tile takes a length above 0, got '" + std::string(text) + "'";
+  }
+  return {};
+}
+
+std::optional<OptionClash> ProjectionClash(const MapOptions& o) {
+  const ProjectionKind kind = KindOfMethod(Trim(o.method));
+  if (o.delete_uv && (kind != ProjectionKind::kPlanar || o.keep_aspect || !o.tile.empty() ||
+                      o.split_shared)) {
+    return OptionClash{"--delete-uv", "cannot go with --method " + std::string(Trim(o.method)) +
+                                          ", --keep-aspect, --tile or --split-shared"};
+  }
+  if (o.no_caps && kind != ProjectionKind::kCylinder) {
+    return OptionClash{"--no-caps", "only goes with --method cylinder"};
+  }
+  return std::nullopt;
+}
+
 std::string AxisProblem(std::string_view text) {
   const auto parts = SplitCommas(text);
   if (parts.size() != 3) return "expected three numbers X,Y,Z, got '" + std::string(text) + "'";
