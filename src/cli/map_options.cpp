@@ -70,9 +70,7 @@ void AddMapOptions(CLI::App& command, MapOptions& o) {
                           "Repeat the texture every L model units, whatever the model's size "
                           "(keeps the aspect)"))
       ->type_name("L")
-      ->check(CLI::Validator(
-          [](std::string& text) { return TileProblem(text); },
-          ""))
+      ->check(CLI::Validator([](std::string& text) { return TileProblem(text); }, ""))
       ->group(kProjectionGroup);
   command
       .add_flag("--no-caps", o.no_caps,

@@ -1,7 +1,5 @@
 #include "command/map_request.h"
 
-#include "mapping/model_kind.h"
-
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
@@ -11,6 +9,7 @@
 #include "base/mapping_method.h"
 #include "mapping/line_text.h"
 #include "mapping/model_file.h"
+#include "mapping/model_kind.h"
 #include "mapping/number_text.h"
 
 namespace vantexer {
@@ -29,7 +28,6 @@ std::vector<std::string_view> SplitCommas(std::string_view text) {
     text.remove_prefix(comma + 1);
   }
 }
-
 
 }  // namespace
 
@@ -73,8 +71,8 @@ std::string TileProblem(std::string_view text) {
 
 std::optional<OptionClash> ProjectionClash(const MapOptions& o) {
   const ProjectionKind kind = KindOfMethod(Trim(o.method));
-  if (o.delete_uv && (kind != ProjectionKind::kPlanar || o.keep_aspect || !o.tile.empty() ||
-                      o.split_shared)) {
+  if (o.delete_uv &&
+      (kind != ProjectionKind::kPlanar || o.keep_aspect || !o.tile.empty() || o.split_shared)) {
     return OptionClash{"--delete-uv", "cannot go with --method " + std::string(Trim(o.method)) +
                                           ", --keep-aspect, --tile or --split-shared"};
   }
