@@ -61,6 +61,7 @@ async function setControls(page, o) {
     for (const id of ['invertU', 'invertV', 'swapUV', 'deleteUV', 'acceptPoint', 'keepAspect', 'noCaps']) $(id).checked = Boolean(o[id]);
     $('tile').value = o.tile || '';
     $('changesLabel').textContent = '';
+    $('checkText').textContent = '';
     const scope = $('scope');
     scope.value = '';
     for (const option of scope.options) {
@@ -224,6 +225,10 @@ try {
   const advice = runCli(['check', '--method', 'front', house]).toString().match(/^\s*brick .*?(box \S+: \d+ % clean)$/m)[1];
   const note = await page.$eval('#reportNote', (e) => e.textContent);
   check(note.includes(`brick: ${advice}`), `the report's advice is check's: "brick: ${advice}"`, note);
+  await page.waitForFunction(() => document.getElementById('checkText').textContent !== '');
+  const checkText = await page.$eval('#checkText', (e) => e.textContent);
+  const cliCheck = spawnSync(resolve(cli), ['check', '--method', 'front', 'house.rwx'], { cwd: dirname(house), encoding: 'utf8' }).stdout;
+  check(checkText === cliCheck, 'the page\'s check text equals vantexer-cli check, suggestions included', `page:\n${checkText}\ncli:\n${cliCheck}`);
   await page.evaluate(() => {
     document.getElementById('changesLabel').textContent = '';
     const row = [...document.querySelectorAll('#groups tr')].find((r) => r.firstChild.textContent === 'brick');
