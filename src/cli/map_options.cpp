@@ -70,15 +70,7 @@ void AddMapOptions(CLI::App& command, MapOptions& o) {
                           "Repeat the texture every L model units, whatever the model's size "
                           "(keeps the aspect)"))
       ->type_name("L")
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            if (std::string problem = NumberProblem(text); !problem.empty()) return problem;
-            if (!(ParseNumber(Trim(text)) > 0)) {
-              return "--tile takes a length above 0, got '" + text + "'";
-            }
-            return {};
-          },
-          ""))
+      ->check(CLI::Validator([](std::string& text) { return TileProblem(text); }, ""))
       ->group(kProjectionGroup);
   command
       .add_flag("--no-caps", o.no_caps,
@@ -133,15 +125,8 @@ void CheckMapOptions(const CLI::App& command, const MapOptions& o) {
   if (!axis_method && (command.count("--axis") > 0 || command.count("--angle") > 0)) {
     throw CLI::ValidationError("--axis/--angle", "only go with --method axis");
   }
-  const ProjectionKind kind = KindOfMethod(Trim(o.method));
-  if (o.delete_uv && (kind != ProjectionKind::kPlanar || o.keep_aspect || !o.tile.empty() ||
-                      o.split_shared)) {
-    throw CLI::ValidationError("--delete-uv",
-                               "cannot go with --method " + std::string(Trim(o.method)) +
-                                   ", --keep-aspect, --tile or --split-shared");
-  }
-  if (o.no_caps && kind != ProjectionKind::kCylinder) {
-    throw CLI::ValidationError("--no-caps", "only goes with --method cylinder");
+  if (const std::optional<OptionClash> clash = ProjectionClash(o)) {
+    throw CLI::ValidationError(clash->option, clash->text);
   }
 }
 

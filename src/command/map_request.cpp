@@ -1,7 +1,5 @@
 #include "command/map_request.h"
 
-#include "mapping/model_kind.h"
-
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
@@ -11,6 +9,7 @@
 #include "base/mapping_method.h"
 #include "mapping/line_text.h"
 #include "mapping/model_file.h"
+#include "mapping/model_kind.h"
 #include "mapping/number_text.h"
 
 namespace vantexer {
@@ -29,7 +28,6 @@ std::vector<std::string_view> SplitCommas(std::string_view text) {
     text.remove_prefix(comma + 1);
   }
 }
-
 
 }  // namespace
 
@@ -61,6 +59,27 @@ std::string NumberProblem(std::string_view text) {
   std::replace(dotted.begin(), dotted.end(), ',', '.');
   if (dotted != text && TryParseNumber(dotted)) problem += "; use '.' as the decimal point";
   return problem;
+}
+
+std::string TileProblem(std::string_view text) {
+  if (std::string problem = NumberProblem(text); !problem.empty()) return problem;
+  if (!(ParseNumber(Trim(text)) > 0)) {
+    return "--tile takes a length above 0, got '" + std::string(text) + "'";
+  }
+  return {};
+}
+
+std::optional<OptionClash> ProjectionClash(const MapOptions& o) {
+  const ProjectionKind kind = KindOfMethod(Trim(o.method));
+  if (o.delete_uv &&
+      (kind != ProjectionKind::kPlanar || o.keep_aspect || !o.tile.empty() || o.split_shared)) {
+    return OptionClash{"--delete-uv", "cannot go with --method " + std::string(Trim(o.method)) +
+                                          ", --keep-aspect, --tile or --split-shared"};
+  }
+  if (o.no_caps && kind != ProjectionKind::kCylinder) {
+    return OptionClash{"--no-caps", "only goes with --method cylinder"};
+  }
+  return std::nullopt;
 }
 
 std::string AxisProblem(std::string_view text) {

@@ -63,6 +63,17 @@ std::string NumberProblem(std::string_view text);
 // Why `text` is no axis "X,Y,Z"; empty when it is one.
 std::string AxisProblem(std::string_view text);
 
+// Why `text` is no tile length: a number above 0 ("--tile takes a length above 0, got '0'"), or
+// NumberProblem's reason; empty when it is one.
+std::string TileProblem(std::string_view text);
+
+// Options the projection cannot take together, as the command line refuses them: the option at
+// fault ("--delete-uv", "--no-caps") and why ("only goes with --method cylinder").
+struct OptionClash {
+  std::string option, text;
+};
+std::optional<OptionClash> ProjectionClash(const MapOptions& options);
+
 // A tag fits the model's tags: a whole number of 32 bits (blanks around it allowed).
 bool ReadTag(std::string_view text, std::int32_t& tag);
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/float_chars.h"
 #include "base/mapping_method.h"
 #include "calc/calculator.h"
 #include "command/calc_text.h"
@@ -100,14 +101,25 @@ MapOptions OptionsOf(const val& o) {
   options.scope.face_tag = Text(o, "faceTag", "");
   options.scope.clump_tag = Text(o, "clumpTag", "");
   options.scope.proto = Text(o, "proto", "");
+  options.keep_aspect = Flag(o, "keepAspect");
+  options.tile = Text(o, "tile", "");
+  options.no_caps = Flag(o, "noCaps");
   return options;
 }
 
 // What is wrong with the options, worded for the control that holds it; empty when they can be
 // read.
 std::string OptionsProblem(const MapOptions& o) {
-  if (MethodIndex(Trim(o.method)) < 0) return "unknown method '" + o.method + "'";
+  if (MethodIndex(Trim(o.method)) < 0 && KindOfMethod(Trim(o.method)) == ProjectionKind::kPlanar) {
+    return "unknown method '" + o.method + "'";
+  }
+  if (const std::optional<OptionClash> clash = ProjectionClash(o)) {
+    return clash->option + ": " + clash->text;
+  }
   if (o.delete_uv) return {};
+  if (!o.tile.empty()) {
+    if (std::string problem = TileProblem(o.tile); !problem.empty()) return "tile: " + problem;
+  }
   const std::pair<const char*, const std::string*> numbers[] = {
       {"min U", &o.min_u}, {"max U", &o.max_u}, {"min V", &o.min_v}, {"max V", &o.max_v}};
   for (const auto& [name, text] : numbers) {
@@ -166,6 +178,19 @@ val Methods() {
     methods.call<void>("push", row);
   }
   return methods;
+}
+
+// The whole-model projection kinds offered beside the methods: the command line's name and the
+// caption.
+val ProjectionKinds() {
+  val kinds = val::array();
+  for (const ProjectionKindRow& k : kProjectionKinds) {
+    val row = val::object();
+    row.set("name", std::string(k.name));
+    row.set("caption", std::string(k.caption));
+    kinds.call<void>("push", row);
+  }
+  return kinds;
 }
 
 val Rgb(float r, float g, float b) {
@@ -294,7 +319,8 @@ val Check(const val& input, const std::string& name, const val& controls) {
     const MapParameters params = ParametersOf(options);
     const LineList lines = LineList::FromBytes(BytesOf(input));
     const Model model = ReadModel(lines);
-    const ProjectionReport report = BuildProjectionReport(lines, model, params);
+    ProjectionReport report = BuildProjectionReport(lines, model, params);
+    SuggestProjections(report, lines, model, params);
     val result = val::object();
     result.set("ok", true);
     result.set("text", CheckText(name, model, report, params));
@@ -470,13 +496,14 @@ class Session {
     return FloatArray(scratch_);
   }
 
-  // The worked faces in uv space: {uv, starts, tints, view: [minU, minV, maxU, maxV],
-  // range: [...]}.
+  // The worked faces in uv space: {uv, starts, tints, seams (pairs of corner indices),
+  // view: [minU, minV, maxU, maxV], range: [...]}.
   val Layout(bool new_uv) {
     const UvLayout layout = session_->Layout(new_uv && session_->Projected());
     val result = val::object();
     result.set("uv", FloatArray(layout.uv));
     result.set("starts", UintArray(layout.starts));
+    result.set("seams", UintArray(layout.seams));
     std::vector<float> tints(layout.tints.size());
     for (std::size_t i = 0; i < tints.size(); ++i) tints[i] = static_cast<float>(layout.tints[i]);
     result.set("tints", FloatArray(tints));
@@ -492,7 +519,9 @@ class Session {
   }
 
   // The projection report: {worked, counts: [{caption, new, current}], groups: [{texture, faces,
-  // best, bestName, clean, advice, scope}], notes}; null before the first Project.
+  // best, bestName, clean, advice, suggestion}], notes}; null before the first Project. A
+  // suggestion is {name, caption, keepAspect, tile, noCaps, text ("box --keep-aspect"), share};
+  // the notes are the whole projection's, then each texture's advice, as `check` words them.
   val Report() {
     const ProjectionReport* report = session_->Report();
     if (report == nullptr) return val::null();
@@ -524,11 +553,33 @@ class Session {
       group.set("best", std::string(MethodRow(g.best_method).shown_caption));
       group.set("bestName", std::string(MethodRow(g.best_method).name));
       group.set("clean", g.clean_share);
-      group.set("advice", std::string(GroupAdvice(g)));
+      group.set("advice", GroupAdvice(g));
+      if (g.suggestion && g.suggestion->kind != ProjectionKind::kPlanar) {
+        const ProjectionChoice& c = *g.suggestion;
+        val suggestion = val::object();
+        suggestion.set("name", std::string(KindRow(c.kind).name));
+        suggestion.set("caption", std::string(KindRow(c.kind).caption));
+        suggestion.set("keepAspect", c.keep_aspect);
+        suggestion.set("tile", c.tile > 0 ? ReadableNumber(c.tile) : std::string());
+        suggestion.set("noCaps", !c.caps);
+        suggestion.set("text", ProjectionChoiceText(c));
+        suggestion.set("share", g.suggestion_share);
+        group.set("suggestion", suggestion);
+      }
       groups.call<void>("push", group);
     }
     result.set("groups", groups);
-    result.set("notes", StringArray(ProjectionNotes(*report)));
+    std::vector<std::string> notes = ProjectionNotes(*report);
+    if (std::string turned = TurnedFacesNote(report->turned_faces, report->faces.size());
+        !turned.empty()) {
+      notes.push_back(std::move(turned));
+    }
+    for (const TextureGroup& g : report->groups) {
+      if (std::string advice = GroupAdvice(g); !advice.empty()) {
+        notes.push_back((g.texture ? *g.texture : std::string("(untextured)")) + ": " + advice);
+      }
+    }
+    result.set("notes", StringArray(notes));
     return result;
   }
 
@@ -549,6 +600,7 @@ class Session {
         change.set("line", c.line + 1);
         change.set("old", c.old_text);
         change.set("new", c.new_text);
+        change.set("added", c.added);
         first.call<void>("push", change);
       }
       result.set("first", first);
@@ -558,8 +610,10 @@ class Session {
     }
   }
 
-  // The projection arrow of the latest Project: segments as pairs of points, 3 floats each.
+  // The projection arrow of the latest Project: segments as pairs of points, 3 floats each; none
+  // for a kind that looks along many directions.
   val Arrow() const {
+    if (params_.projection.kind != ProjectionKind::kPlanar) return FloatArray({});
     const Vec3 direction =
         ProjectionDirection(params_.AxisX, params_.AxisY, params_.AxisZ, params_.AngleDeg);
     std::vector<float> points;
@@ -581,6 +635,7 @@ class Session {
 
 EMSCRIPTEN_BINDINGS(vantexer_engine) {
   emscripten::function("methods", &Methods);
+  emscripten::function("projectionKinds", &ProjectionKinds);
   emscripten::function("palette", &Palette);
   emscripten::function("rotationOrders", &RotationOrders);
   emscripten::function("refusal", &Refusal);

@@ -59,22 +59,27 @@ function options() {
     faceTag: scope.faceTag,
     clumpTag: scope.clumpTag,
     proto: scope.proto,
+    keepAspect: $('keepAspect').checked,
+    tile: $('tile').value.trim(),
+    noCaps: !$('noCaps').disabled && $('noCaps').checked,
   };
 }
 
+// The design's methods, then the whole-model projection kinds, each a radio button of one group.
 function buildMethods() {
-  const box = $('methods');
-  state.tables.methods.forEach((m, i) => {
+  const radio = (box, m, checked) => {
     const label = element('label');
     const input = element('input');
     input.type = 'radio';
     input.name = 'method';
     input.value = m.name;
-    input.checked = i === 0;
+    input.checked = checked;
     input.addEventListener('change', changed);
     label.append(input, ` ${m.caption}`);
     box.append(label);
-  });
+  };
+  state.tables.methods.forEach((m, i) => radio($('methods'), m, i === 0));
+  for (const k of state.tables.kinds) radio($('kinds'), k, false);
   for (const o of state.tables.orders) $('order').append(element('option', o));
 }
 
@@ -85,6 +90,7 @@ function setMethod(name) {
 function updateAxisBoxes() {
   const axis = state.tables.methods.find((m) => m.name === checkedMethod());
   for (const id of ['axisX', 'axisY', 'axisZ', 'angle']) $(id).disabled = !axis || axis.fixed;
+  $('noCaps').disabled = checkedMethod() !== 'cylinder';
 }
 
 // --- Opening a model ---------------------------------------------------------------------------
@@ -206,25 +212,24 @@ function showReport(report) {
   const gh = element('tr');
   for (const h of ['Texture', 'Faces', 'Best', 'Clean', '']) gh.append(element('th', h));
   groups.append(gh);
-  const split = [];
   for (const g of report.groups) {
     const name = g.texture === null ? '(untextured)' : g.texture;
-    const tr = row([name, g.faces, g.best, `${Math.round(g.clean * 100)} %`]);
+    // A whole-model projection that leaves more of the texture clean than any fixed method is
+    // offered in its place, named as `check` names it.
+    const s = g.suggestion;
+    const tr = row([name, g.faces, s ? s.text : g.best, `${Math.round((s ? s.share : g.clean) * 100)} %`]);
     const td = element('td');
     const use = element('button', 'Use');
-    use.title = 'Map this texture alone with its best method';
+    use.title = s ? 'Map this texture alone with this projection' : 'Map this texture alone with its best method';
     use.addEventListener('click', () => useGroup(g));
     td.append(use);
     tr.append(td);
     groups.append(tr);
-    if (g.advice) split.push(name);
   }
-  const notes = [...report.notes];
-  if (split.length) notes.unshift(`Needs more than one projection (under 70 % clean with its best method): ${split.join(', ')}`);
-  $('reportNote').textContent = notes.join('\n');
+  $('reportNote').textContent = report.notes.join('\n');
 }
 
-// "Use": this texture alone, with its best method.
+// "Use": this texture alone, with the projection suggested for it, else its best method.
 function useGroup(group) {
   const wanted = group.texture === null ? 'NULL' : group.texture;
   for (const option of $('scope').options) {
@@ -234,7 +239,11 @@ function useGroup(group) {
       $('scope').value = option.value;
     }
   }
-  setMethod(group.bestName);
+  const s = group.suggestion;
+  setMethod(s ? s.name : group.bestName);
+  $('keepAspect').checked = Boolean(s && s.keepAspect);
+  $('tile').value = s ? s.tile : '';
+  $('noCaps').checked = Boolean(s && s.noCaps);
   changed();
 }
 
@@ -251,7 +260,8 @@ async function showChanges() {
   table.append(head);
   for (const c of changes.first) {
     const tr = element('tr');
-    tr.append(element('td', String(c.line), 'n'), element('td', c.old), element('td', c.new));
+    // An added line is shown after the line it follows.
+    tr.append(element('td', c.added ? `+ after ${c.line}` : String(c.line), 'n'), element('td', c.old), element('td', c.new));
     table.append(tr);
   }
   let label;
@@ -357,10 +367,10 @@ function changed() {
 }
 
 function wire() {
-  for (const id of ['axisX', 'axisY', 'axisZ', 'angle', 'minU', 'maxU', 'minV', 'maxV', 'section']) {
+  for (const id of ['axisX', 'axisY', 'axisZ', 'angle', 'minU', 'maxU', 'minV', 'maxV', 'section', 'tile']) {
     $(id).addEventListener('input', changed);
   }
-  for (const id of ['invertU', 'invertV', 'swapUV', 'deleteUV', 'acceptPoint', 'sectionOn', 'scope']) {
+  for (const id of ['invertU', 'invertV', 'swapUV', 'deleteUV', 'acceptPoint', 'sectionOn', 'scope', 'keepAspect', 'noCaps']) {
     $(id).addEventListener('change', changed);
   }
   $('modelFile').addEventListener('change', (e) => e.target.files[0] && openFile(e.target.files[0]));
@@ -423,7 +433,7 @@ async function start() {
 
 // For the browser test and the curious: the page's own benchmark of a re-projection.
 window.vantexer = {
-  benchmark: (runs = 60) => engine.call('benchmark', { options: options(), runs }),
+  benchmark: (runs = 60, kind = '') => engine.call('benchmark', { options: options(), runs, kind }),
   palette: () => state.tables.palette,
 };
 

@@ -1,5 +1,6 @@
 // The uv layout: the worked faces in uv space over the [0, 1] tile and its neighbours, the ranges
-// as a dashed box, the faces tinted as in the 3D view. What is drawn comes from the engine
+// as a dashed box, the faces tinted as in the 3D view, the seams (where a projection cuts faces
+// that share vertex lines apart) in orange. What is drawn comes from the engine
 // (scene/uv_layout.h); this only paints it.
 export function drawLayout(canvas, layout, palette, useTints) {
   const g = canvas.getContext('2d');
@@ -45,6 +46,20 @@ export function drawLayout(canvas, layout, palette, useTints) {
       g.fill();
     }
     g.stroke();
+  }
+  const { seams } = layout;
+  if (seams && seams.length) {
+    g.strokeStyle = 'rgb(255,120,0)';
+    g.lineWidth = 2.5;
+    g.beginPath();
+    for (let i = 0; i + 1 < seams.length; i += 2) {
+      const a = seams[i];
+      const b = seams[i + 1];
+      g.moveTo(x(uv[2 * a]), y(uv[2 * a + 1]));
+      g.lineTo(x(uv[2 * b]), y(uv[2 * b + 1]));
+    }
+    g.stroke();
+    g.lineWidth = 1;
   }
   const [rMinU, rMinV, rMaxU, rMaxV] = layout.range;
   g.setLineDash([6, 4]);

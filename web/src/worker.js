@@ -42,14 +42,19 @@ function projectAll(options) {
   };
 }
 
-// Re-projects `runs` times with the method turning through the fixed ones and returns the median
-// time of one re-projection (the engine's projection and the new uv of every corner).
-function benchmark(options, runs) {
+// Re-projects `runs` times and returns the median time of one re-projection (the engine's
+// projection and the new uv and tint of every corner): with the method turning through the fixed
+// ones, or, for a whole-model kind (`kind`, e.g. "box"), with that kind and a new max U each
+// round, as typing in a range box gives.
+function benchmark(options, runs, kind) {
   const fixed = engine.methods().filter((m) => m.fixed).map((m) => m.name);
+  const round = (i) => (kind
+    ? { ...options, method: kind, maxU: String(1 + 0.01 * (i % 10)) }
+    : { ...options, method: fixed[i % fixed.length] });
   const times = [];
   for (let i = 0; i < runs; ++i) {
     const start = performance.now();
-    session.project({ ...options, method: fixed[i % fixed.length] });
+    session.project(round(i));
     session.cornerUv(true);
     session.cornerTints(true);
     times.push(performance.now() - start);
@@ -63,6 +68,7 @@ const commands = {
   hello() {
     return {
       methods: engine.methods(),
+      kinds: engine.projectionKinds(),
       palette: engine.palette(),
       orders: engine.rotationOrders(),
     };
@@ -100,8 +106,8 @@ const commands = {
     progress(`Mapping ${model.name}`);
     return engine.map(model.bytes, model.name, options);
   },
-  benchmark({ options, runs }) {
-    return benchmark(options, runs);
+  benchmark({ options, runs, kind }) {
+    return benchmark(options, runs, kind);
   },
   toAxis({ pitch, yaw, roll, order }) {
     return engine.calcToAxis(pitch, yaw, roll, order);

@@ -25,6 +25,13 @@ const ashTree = resolve(root, '../shared/corpus/rwx/unity-rwx__gr-ashtree01.rwx'
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const started = Date.now();
 const scratch = mkdtempSync(join(tmpdir(), 'vantexer-web-'));
+// A cube whose faces share its eight vertex lines: a whole-model projection splits them, adding
+// lines and cutting seams.
+const sharedCube = join(scratch, 'shared-cube.rwx');
+writeFileSync(sharedCube, ['modelbegin', 'clumpbegin', 'texture crate',
+  ...['-1 -1 1', '1 -1 1', '1 1 1', '-1 1 1', '-1 -1 -1', '1 -1 -1', '1 1 -1', '-1 1 -1'].map((p) => `vertex ${p} uv 0 0`),
+  'quad 1 2 3 4', 'quad 6 5 8 7', 'quad 2 6 7 3', 'quad 5 1 4 8', 'quad 4 3 7 8', 'quad 5 6 2 1',
+  'clumpend', 'modelend', ''].join('\r\n'));
 
 let passed = 0;
 let failed = 0;
@@ -51,7 +58,10 @@ async function setControls(page, o) {
     for (const input of document.querySelectorAll('input[name="method"]')) input.checked = input.value === (o.method || 'front');
     $('sectionOn').checked = Boolean(o.section);
     $('section').value = o.section || '';
-    for (const id of ['invertU', 'invertV', 'swapUV', 'deleteUV', 'acceptPoint']) $(id).checked = Boolean(o[id]);
+    for (const id of ['invertU', 'invertV', 'swapUV', 'deleteUV', 'acceptPoint', 'keepAspect', 'noCaps']) $(id).checked = Boolean(o[id]);
+    $('tile').value = o.tile || '';
+    $('changesLabel').textContent = '';
+    $('checkText').textContent = '';
     const scope = $('scope');
     scope.value = '';
     for (const option of scope.options) {
@@ -62,10 +72,19 @@ async function setControls(page, o) {
   }, o);
 }
 
+// Waits until the page shows the latest controls' projection and changes.
+async function settled(page) {
+  await page.waitForFunction(() => document.getElementById('changesLabel').textContent !== '' &&
+    document.getElementById('busy').hidden, { timeout: 30000 });
+}
+
 function cliArgs(o) {
   const args = ['--method', o.method || 'front'];
   if (o.texture) args.push('--texture', o.texture);
   if (o.section) args.push('--section', o.section);
+  if (o.keepAspect) args.push('--keep-aspect');
+  if (o.tile) args.push('--tile', o.tile);
+  if (o.noCaps) args.push('--no-caps');
   return args;
 }
 
@@ -161,12 +180,17 @@ try {
     { file: house, o: { method: 'front' } },
     { file: house, o: { method: 'top' } },
     { file: house, o: { method: 'left', texture: 'brick' } },
+    { file: house, o: { method: 'box', keepAspect: true } },
+    { file: house, o: { method: 'sphere', tile: '2.5' } },
+    { file: sharedCube, o: { method: 'box', keepAspect: true } },
   ];
   if (existsSync(ashTree)) {
     cases.push(
       { file: ashTree, o: { method: 'front' } },
       { file: ashTree, o: { method: 'top' } },
       { file: ashTree, o: { method: 'right', texture: 'gr-ah-foilagesheet.png' } },
+      { file: ashTree, o: { method: 'cylinder' } },
+      { file: ashTree, o: { method: 'cylinder', noCaps: true, texture: 'gr-ah-foilagebarksheet' } },
     );
   } else {
     console.log(`NOTE: the ash tree ${ashTree} is absent: its cases are not run`);
@@ -187,13 +211,74 @@ try {
   }
 
   // The in-page benchmark of a re-projection (the ash tree when it is there).
-  const bench = await page.evaluate(() => window.vantexer.benchmark(60));
-  console.log(`re-projecting ${opened.split('/').pop()} in the page: median ${bench.medianMs.toFixed(2)} ms of ${bench.runs}`);
+  await setControls(page, { method: 'front' });
+  await settled(page);
+  for (const kind of ['', 'box']) {
+    const bench = await page.evaluate((kind) => window.vantexer.benchmark(60, kind), kind);
+    console.log(`re-projecting ${opened.split('/').pop()} ${kind ? `under ${kind} ` : ''}in the page: median ${bench.medianMs.toFixed(2)} ms of ${bench.runs}`);
+  }
 
-  // The view shows the house with the checker's colours.
+  // The report advises a whole-model projection as `check` words it, and "Use" takes it over.
   await openModel(page, house);
   await setControls(page, { method: 'front' });
-  await page.waitForFunction(() => document.querySelector('#changesLabel').textContent !== '');
+  await settled(page);
+  const advice = runCli(['check', '--method', 'front', house]).toString().match(/^\s*brick .*?(box \S+: \d+ % clean)$/m)[1];
+  const note = await page.$eval('#reportNote', (e) => e.textContent);
+  check(note.includes(`brick: ${advice}`), `the report's advice is check's: "brick: ${advice}"`, note);
+  await page.waitForFunction(() => document.getElementById('checkText').textContent !== '');
+  const checkText = await page.$eval('#checkText', (e) => e.textContent);
+  const cliCheck = spawnSync(resolve(cli), ['check', '--method', 'front', 'house.rwx'], { cwd: dirname(house), encoding: 'utf8' }).stdout;
+  check(checkText === cliCheck, 'the page\'s check text equals vantexer-cli check, suggestions included', `page:\n${checkText}\ncli:\n${cliCheck}`);
+  await page.evaluate(() => {
+    document.getElementById('changesLabel').textContent = '';
+    const row = [...document.querySelectorAll('#groups tr')].find((r) => r.firstChild.textContent === 'brick');
+    row.querySelector('button').click();
+  });
+  await settled(page);
+  const used = await page.evaluate(() => ({
+    method: document.querySelector('input[name="method"]:checked').value,
+    keepAspect: document.getElementById('keepAspect').checked,
+    scope: document.getElementById('scope').selectedOptions[0].textContent,
+  }));
+  const usedArgs = ['--method', used.method, ...(used.keepAspect ? ['--keep-aspect'] : []), '--texture', 'brick'];
+  check(advice.startsWith(`${usedArgs[1]}${used.keepAspect ? ' --keep-aspect' : ''}:`) && /brick/.test(used.scope),
+    `"Use" takes the suggestion: ${usedArgs.join(' ')}`, JSON.stringify(used));
+  const usedDownload = await download(page, cdp);
+  check(Buffer.compare(usedDownload.bytes, runCli(['map', ...usedArgs, '-o', '-', house])) === 0,
+    `after "Use" the download equals vantexer-cli map ${usedArgs.join(' ')}`);
+
+  // A whole-model projection in the preview: added lines in the changes, seams in the layout.
+  await openModel(page, sharedCube);
+  await setControls(page, { method: 'box', keepAspect: true });
+  await settled(page);
+  const added = await page.$$eval('#changes td.n', (cells) => cells.filter((c) => /^\+ after \d+$/.test(c.textContent)).length);
+  const addedLines = runCli(['map', '--method', 'box', '--keep-aspect', '-o', '-', sharedCube]).toString().split('\n').length -
+    readFileSync(sharedCube, 'latin1').split('\n').length;
+  check(added === addedLines && added > 0, `the changes list the ${added} added lines as "+ after N" (vantexer-cli map adds ${addedLines})`);
+  const orange = await page.$eval('#layout', (canvas) => {
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let n = 0;
+    for (let i = 0; i < pixels.length; i += 4) if (pixels[i] === 255 && pixels[i + 1] === 120 && pixels[i + 2] === 0) ++n;
+    return n;
+  });
+  check(orange > 100, `the uv layout draws the seams in orange (${orange} pixels)`);
+
+  // Delete uv with a whole-model kind is refused with the command line's words.
+  await setControls(page, { method: 'box', deleteUV: true });
+  await settled(page);
+  const deleteRun = spawnSync(cli, ['map', '--method', 'box', '--delete-uv', '-o', '-', house], { encoding: 'utf8' });
+  const cliWords = deleteRun.stderr.split('\n')[0].replace(/^vantexer-cli: /, '');
+  await page.click('#download');
+  await page.waitForFunction((w) => document.getElementById('status').textContent.includes(w), { timeout: 10000 }, cliWords)
+    .then(() => check(deleteRun.status === 2, `delete uv with box is refused: "${cliWords}"`))
+    .catch(async () => check(false, 'delete uv with box is refused with the command line\'s words',
+      `page: ${await page.$eval('#status', (e) => e.textContent)}; vantexer-cli: ${cliWords}`));
+
+  // The view shows the house with the checker's colours, mapped by box.
+  await openModel(page, house);
+  await setControls(page, { method: 'box', keepAspect: true });
+  await settled(page);
+  await page.evaluate(() => [...document.querySelectorAll('#tabs button')].find((b) => b.textContent === 'UV Layout').click());
   await new Promise((r) => setTimeout(r, 300));
   const picture = await page.screenshot({ type: 'png' });
   if (screenshotPath) writeFileSync(screenshotPath, picture);
