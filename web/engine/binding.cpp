@@ -612,12 +612,11 @@ class Session {
 
   // The projection arrow of the latest Project: segments as pairs of points, 3 floats each; none
   // for a kind that looks along many directions.
-  val Arrow() const {
+  // The arrow is turned as the worked faces are drawn, as the desktop's is.
+  val Arrow() {
     if (params_.projection.kind != ProjectionKind::kPlanar) return FloatArray({});
-    const Vec3 direction =
-        ProjectionDirection(params_.AxisX, params_.AxisY, params_.AxisZ, params_.AngleDeg);
     std::vector<float> points;
-    for (const Vec3& p : ArrowSegments(direction, session_->Mesh().bounds)) {
+    for (const Vec3& p : session_->Arrow()) {
       points.push_back(static_cast<float>(p.x));
       points.push_back(static_cast<float>(p.y));
       points.push_back(static_cast<float>(p.z));

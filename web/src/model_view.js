@@ -22,7 +22,7 @@ uniform float opacity;
 uniform bool useTints;
 uniform bool tintBack;
 uniform bool doubleSided;
-uniform vec3 tintColors[4];
+uniform vec3 tintColors[5];
 uniform vec3 backColor;
 varying vec2 vUv;
 varying float vTint;
