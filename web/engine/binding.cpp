@@ -610,9 +610,9 @@ class Session {
     }
   }
 
-  // The projection arrow of the latest Project: segments as pairs of points, 3 floats each; none
-  // for a kind that looks along many directions.
-  // The arrow is turned as the worked faces are drawn, as the desktop's is.
+  // The projection arrow of the latest Project, turned as the worked faces are drawn (as the
+  // desktop's is): segments as pairs of points, 3 floats each; none for a kind that looks along
+  // many directions.
   val Arrow() {
     if (params_.projection.kind != ProjectionKind::kPlanar) return FloatArray({});
     std::vector<float> points;
