@@ -37,6 +37,7 @@
 #include "model/model_scope.h"
 #include "preview/model_preview_window.h"
 #include "preview/preview_widget.h"
+#include "settings/ini_file.h"
 #include "settings/report_text.h"
 
 namespace vantexer {
@@ -541,6 +542,8 @@ void TFormVantex::ReportFailure(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const FileError& e) {
+    text = FileErrorText(e);
+  } catch (const IniWriteError& e) {
     text = FileErrorText(e);
   } catch (const std::exception& e) {
     text = e.what();

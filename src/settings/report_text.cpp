@@ -70,12 +70,21 @@ std::string IgnoredLinesText(std::size_t count, std::span<const std::size_t> fir
   return text;
 }
 
-std::string FileErrorText(const FileError& error) {
-  std::string text = error.what();
-  if (!error.reason().empty() && text.find(error.reason()) == std::string::npos) {
-    text += " (" + error.reason() + ")";
-  }
+namespace {
+
+std::string WithReason(std::string text, const std::string& reason) {
+  if (!reason.empty() && text.find(reason) == std::string::npos) text += " (" + reason + ")";
   return text;
+}
+
+}  // namespace
+
+std::string FileErrorText(const FileError& error) {
+  return WithReason(error.what(), error.reason());
+}
+
+std::string FileErrorText(const IniWriteError& error) {
+  return WithReason(error.what(), error.reason());
 }
 
 std::string ProceedStatusText(const ModelSave& save, const std::string& path, std::size_t rewritten,

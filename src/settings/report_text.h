@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "mapping/model_file.h"
+#include "settings/ini_file.h"
 
 namespace vantexer {
 
@@ -46,6 +47,9 @@ std::string IgnoredLinesText(std::size_t count,
 // what() does not hold it yet, the reason in brackets ("Cannot create file /m/a.bak (Permission
 // denied)").
 std::string FileErrorText(const FileError& error);
+// The same for a settings file that could not be written: "Unable to write to /h/vantexer.ini
+// (Permission denied)".
+std::string FileErrorText(const IniWriteError& error);
 
 // The window's status line after "proceed!" on the model at `path`, in one line beginning with
 // the file's name: "house.rwx: 12 lines rewritten in texture 'shingles', backup house.bak",

@@ -22,11 +22,11 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/UnitVantex.h"
 #include "app/form_services.h"
+#include "support/temp_folder.h"
 
 // Lets failures show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -83,7 +83,7 @@ class FormPanelTest : public ::testing::Test {
   // (Re)builds the window from a settings file holding `settings` lines after "[Settings]".
   void Start(const char* settings) {
     form_.reset();
-    const QString path = dir_.filePath(QStringLiteral("vantexer.ini"));
+    const QString path = QString::fromStdString((folder_.path() / "vantexer.ini").string());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[Settings]\r\n");
@@ -92,7 +92,7 @@ class FormPanelTest : public ::testing::Test {
     services_ = std::make_shared<RecordingServices>();
     FormVantexSetup setup;
     setup.services = services_;
-    setup.program_file = dir_.filePath(QStringLiteral("vantexer"));
+    setup.program_file = QString::fromStdString((folder_.path() / "vantexer").string());
     setup.settings_file = path;
     form_ = std::make_unique<TFormVantex>(setup);
     form_->GLCadencer1->stop();
@@ -135,7 +135,7 @@ class FormPanelTest : public ::testing::Test {
   int Method() const { return form_->MethodRadios().CheckedIndex(); }
   int Order() const { return form_->OrderRadios().CheckedIndex(); }
 
-  QTemporaryDir dir_;
+  testing_support::TempFolder folder_;
   std::shared_ptr<RecordingServices> services_;
   std::unique_ptr<TFormVantex> form_;
 };

@@ -202,8 +202,7 @@ TEST_F(WindowTest, CaptionsHintsAndMenusAreTheWindowsOwn) {
   };
   EXPECT_EQ(Str(form.File1->title()), "File");
   // The design's items, and "Restore Backup" added beside "Clear Filename".
-  EXPECT_EQ(items(form.File1),
-            "Select R&WX Ctrl+W|-|Clear Filename |Restore Backup |-|E&xit |");
+  EXPECT_EQ(items(form.File1), "Select R&WX Ctrl+W|-|Clear Filename |Restore Backup |-|E&xit |");
   EXPECT_EQ(Str(form.mnuCalculator->title()), "&Calculator");
   EXPECT_EQ(items(form.mnuCalculator),
             "Show &Object Axes Ctrl+O|Show &Scene Axes Ctrl+S|Show &Perspective Ctrl+P|-|"
@@ -390,7 +389,10 @@ TEST_F(WindowTest, FailedSaveIsReportedAndTheWindowStillCloses) {
   form.Exit1->trigger();
   EXPECT_FALSE(form.isVisible());
   ASSERT_EQ(services_->errors.size(), 1u);
-  EXPECT_EQ(services_->errors[0], "Unable to write to " + SettingsPath().string() + ".");
+  // With the system's reason: a folder and a full disk would read the same without it. (")"
+  // lies below ".", so no full stop follows.)
+  EXPECT_EQ(services_->errors[0],
+            "Unable to write to " + SettingsPath().string() + " (Is a directory)");
 }
 
 TEST_F(WindowTest, FileMenuSelectsAndClearsTheModelScript) {

@@ -265,7 +265,6 @@ TEST(ModelScope, InPlaceRewriteOfNothingTouchesNoFile) {
   const LineList written = LoadLines(model);
   EXPECT_EQ(written[3], "vertex 1 0 0 uv 1.000000 1.000000");
   EXPECT_EQ(written[18], "vertex 0 0 0");
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -130,20 +130,30 @@ TEST_F(IniFileTest, LineBreaksInAValueCannotAddKeys) {
 }
 
 TEST_F(IniFileTest, FailedWriteReportsThePathAndKeepsTheObjectsContent) {
-  // A folder where the file should be: no one can open it for writing.
-  const std::string path = (folder_.path() / "taken.ini").string();
-  std::filesystem::create_directory(path);
-  IniFile file(path);
-  try {
-    file.WriteString("Settings", "Method", "1");
-    FAIL() << "no failure";
-  } catch (const IniWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
-    // The system's reason goes with it: a folder cannot be replaced by a file.
-    EXPECT_EQ(e.reason(), "Is a directory");
+  // Places no one can write a file to, root included, each with the system's reason.
+  std::filesystem::create_directory(folder_.path() / "taken.ini");
+  testing_support::WriteTextFile(folder_.path() / "plain", "");
+  const struct {
+    const char* name;
+    const char* reason;
+  } kCases[] = {
+      {"taken.ini", "Is a directory"},            // a folder cannot be replaced by a file
+      {"plain/vantexer.ini", "Not a directory"},  // a file cannot hold one
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (folder_.path() / c.name).string();
+    IniFile file(path);
+    try {
+      file.WriteString("Settings", "Method", "1");
+      ADD_FAILURE() << "no failure";
+    } catch (const IniWriteError& e) {
+      EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+      EXPECT_EQ(e.reason(), c.reason);
+    }
+    EXPECT_EQ(file.ReadString("Settings", "Method"), std::nullopt);
+    EXPECT_EQ(file.Text(), "");
   }
-  EXPECT_EQ(file.ReadString("Settings", "Method"), std::nullopt);
-  EXPECT_EQ(file.Text(), "");
 }
 
 TEST_F(IniFileTest, UnreadableFileIsNeverOverwritten) {

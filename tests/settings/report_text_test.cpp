@@ -64,6 +64,10 @@ TEST(ReportTextTest, FileErrorAddsTheSystemsReasonOnce) {
     SCOPED_TRACE(c.shown);
     EXPECT_EQ(FileErrorText(c.error), c.shown);
   }
+  // The settings file's failure the same way.
+  EXPECT_EQ(FileErrorText(IniWriteError("/h/vantexer.ini", "Permission denied")),
+            "Unable to write to /h/vantexer.ini (Permission denied)");
+  EXPECT_EQ(FileErrorText(IniWriteError("/h/vantexer.ini")), "Unable to write to /h/vantexer.ini");
 }
 
 TEST(ReportTextTest, ProceedStatusSaysWhatHappenedInOneLine) {

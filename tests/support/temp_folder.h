@@ -1,23 +1,34 @@
 #ifndef VANTEXER_TESTS_SUPPORT_TEMP_FOLDER_H_
 #define VANTEXER_TESTS_SUPPORT_TEMP_FOLDER_H_
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
+#include <system_error>
 
 namespace vantexer::testing_support {
 
-// A fresh folder under the system's temporary folder, removed with everything
-// in it when the object goes.
+// A fresh folder under the system's temporary folder, made by mkdtemp (so no
+// two tests running side by side share one), removed with everything in it
+// when the object goes.
 class TempFolder {
  public:
   TempFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("vantexer-test-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path_);
+    std::string name = (std::filesystem::temp_directory_path() / "vantexer-test-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) {
+      throw std::system_error(errno, std::generic_category(), "mkdtemp " + name);
+    }
+    path_ = name;
+    // mkdtemp makes it the owner's alone; a test that drops root for an ordinary user must
+    // still reach its files.
+    std::filesystem::permissions(
+        path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                   std::filesystem::perms::others_exec);
   }
   ~TempFolder() {
     std::error_code error;
