@@ -262,24 +262,35 @@ void PreviewSession::ProjectWhole(const MapParameters& params) {
     new_corner_uv_ = CornerUvOf(model_, new_uv_);
     return;
   }
-  // The worked corners as written. The corners of one vertex line mostly carry the same pair:
-  // each distinct pair is rounded once.
+  // The worked corners as written. The corners of one vertex line mostly carry one or two pairs
+  // (two sides of a box meet along it): each vertex keeps the last two pairs rounded, and each
+  // distinct pair is mostly rounded once.
   const std::size_t vertex_count = model_.vertices.size();
-  memo_in_.resize(vertex_count);
-  memo_out_.resize(vertex_count);
-  memo_set_.assign(vertex_count, 0);
+  memo_in_.resize(2 * vertex_count);
+  memo_out_.resize(2 * vertex_count);
+  memo_set_.assign(vertex_count, 0);  // bit k: slot k holds a pair; bit 2: slot 1 is the newer
   for (std::size_t f = 0; f < model_.faces.size(); ++f) {
     if (projection.roles[f] != FaceRole::kWorked) continue;
     const ModelFace& face = model_.faces[f];
     for (std::uint32_t c = face.first; c < face.first + face.count; ++c) {
       const std::uint32_t v = model_.face_vertices[c];
       UV& uv = projection.corner_uv[c];
-      if (!memo_set_[v] || memo_in_[v].u != uv.u || memo_in_[v].v != uv.v) {
-        memo_in_[v] = uv;
-        memo_out_[v] = {UVAsWritten(uv.u), UVAsWritten(uv.v)};
-        memo_set_[v] = 1;
+      std::uint8_t& set = memo_set_[v];
+      const auto holds = [&](int k) {
+        const UV& in = memo_in_[2 * v + static_cast<std::size_t>(k)];
+        return (set >> k & 1) && in.u == uv.u && in.v == uv.v;
+      };
+      int slot = holds(0) ? 0 : holds(1) ? 1 : -1;
+      if (slot < 0) {
+        // The older slot takes the new pair.
+        slot = !(set & 1) ? 0 : !(set & 2) ? 1 : (set & 4) ? 0 : 1;
+        const std::size_t i = 2 * v + static_cast<std::size_t>(slot);
+        memo_in_[i] = uv;
+        memo_out_[i] = {UVAsWritten(uv.u), UVAsWritten(uv.v)};
+        set = static_cast<std::uint8_t>((set | (1 << slot)) & ~4);
+        if (slot == 1) set |= 4;
       }
-      uv = memo_out_[v];
+      uv = memo_out_[2 * v + static_cast<std::size_t>(slot)];
       new_corner_uv_.Set(c, uv.u, uv.v);
     }
   }

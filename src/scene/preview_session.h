@@ -158,7 +158,7 @@ class PreviewSession {
   // The turns of the worked faces, found again when the work is.
   ArrowFrames arrow_frames_;
   bool arrow_frames_stale_ = true;
-  // Per vertex: the latest corner pair rounded as written, and what it rounded to.
+  // Per vertex, two slots: a corner pair rounded as written, and what it rounded to.
   std::vector<UV> memo_in_, memo_out_;
   std::vector<std::uint8_t> memo_set_;
 
