@@ -74,9 +74,27 @@ std::string FaceLabel(const Model& model, std::uint32_t face_index) {
   return label;
 }
 
+// What a face's problem is seen against: the fixed method's name; for box, the side the face
+// takes ("Top, its box side"); for the other kinds the projection itself ("the cylinder").
+std::string DirectionOf(const Model& model, const WorkedFace& worked,
+                        const MapParameters& params) {
+  switch (params.projection.kind) {
+    case ProjectionKind::kPlanar:
+      return std::string(DirectionName(params));
+    case ProjectionKind::kBox: {
+      std::vector<Vec3> scratch;
+      const auto corners = FaceCorners(model, model.faces[worked.face], scratch);
+      return std::string(MethodRow(BoxMethodOf(NewellNormal(corners))).title) +
+             ", its box side";
+    }
+    default:
+      return "the " + std::string(KindRow(params.projection.kind).name) + " projection";
+  }
+}
+
 std::string FaceProblemText(const Model& model, const ProjectionReport& report,
                             const WorkedFace& worked, const MapParameters& params) {
-  const std::string_view direction = DirectionName(params);
+  const std::string direction = DirectionOf(model, worked, params);
   const FaceFlags flags = worked.new_flags;
   if (flags & kFaceDegenerate) return "degenerate face (no area)";
   if (flags & kFaceZeroArea) {

@@ -145,6 +145,22 @@ TEST(ReportScriptsTest, TwoSidedPanel) {
   }
 }
 
+// Under a whole-model projection a face's problem is not told against the main window's method
+// (the run never looked from there): the cylinder names itself.
+TEST(ReportScriptsTest, WholeModelProblemsNameTheProjection) {
+  MapParameters p = Method(kFront);
+  p.projection.kind = ProjectionKind::kCylinder;
+  const Checked c = Check(kPanel, p);
+  std::size_t told = 0;
+  for (const WorkedFace& face : c.report.faces) {
+    if (!(face.new_flags & kFaceMirrored)) continue;
+    EXPECT_EQ(FaceProblemText(c.model, c.report, face, p),
+              "mirrored uv (faces away from the cylinder projection)");
+    ++told;
+  }
+  EXPECT_EQ(told, 1u);
+}
+
 TEST(ReportScriptsTest, WorkedFacesAreTheFacesWhoseLinesAreRewritten) {
   const std::string script =
       "clumpbegin\n"
