@@ -75,7 +75,8 @@ void TFormVantex::spbProceedClick() {
     Services().ShowMessage(this, QString::fromStdString(e.what()));
     return;
   }
-  // While the model preview is open, what it shows is what is written: its projection too.
+  // The projection chosen in the model preview is written, as its scope is (the status bar names
+  // both): what the preview shows is what is written.
   if (const QString problem = ProceedProjectionProblem(); !problem.isEmpty()) {
     Services().ShowMessage(this, problem);
     return;
