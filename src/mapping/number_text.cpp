@@ -1,6 +1,7 @@
 #include "mapping/number_text.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -211,19 +212,32 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// magnitude * 1e6 - (whole + 0.5) with its sign exact, without a fused multiply-add (a library
+// call on baseline x86-64 and in WebAssembly). 1e6 = 15625 * 2^6 has 14 significant bits, so the
+// magnitude's upper 39 bits and its lower 14 bits each times 1e6 are exact products. When the
+// value is near the half-way point (whole >= 1, or the upper product within a factor of two of
+// one half) the first difference is exact too, and the sum is the exact distance rounded once;
+// otherwise the distance is far from zero and its small error cannot change the sign.
+double BeyondHalf(double magnitude, double whole) {
+  const double upper =
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) & ~std::uint64_t{0x3FFF});
+  const double lower = magnitude - upper;
+  return (upper * 1e6 - (whole + 0.5)) + lower * 1e6;
+}
+
 // |value| * 1e6 rounded half away from zero, as FormatUV writes it, when the fast exact route
 // applies; false sends the caller the general way. Below 4e15 the scaled value and its integer
-// neighbours are exact doubles. The fused multiply-add gives the exact distance to the half-way
-// point with one rounding, so its sign is exact. Taking the value to 18 significant digits first
-// moves it by at most 5e-18 * scaled; when the distance is well beyond that, the plain rounding
-// is the answer. NaN fails the first test and goes the general way.
+// neighbours are exact doubles. The distance to the half-way point has an exact sign
+// (BeyondHalf). Taking the value to 18 significant digits first moves it by at most
+// 5e-18 * scaled; when the distance is well beyond that, the plain rounding is the answer. NaN
+// fails the first test and goes the general way.
 bool RoundedMicros(double value, std::uint64_t& rounded) {
   const double magnitude = std::fabs(value);
   const double scaled = magnitude * 1e6;
   if (!(scaled < 4e15)) return false;
   // Truncation is the floor here, and cheaper than a call to floor.
   const double whole = static_cast<double>(static_cast<std::uint64_t>(scaled));
-  const double beyond_half = std::fma(magnitude, 1e6, -(whole + 0.5));
+  const double beyond_half = BeyondHalf(magnitude, whole);
   if (!(std::fabs(beyond_half) > scaled * 1e-16)) return false;
   rounded = static_cast<std::uint64_t>(whole) + (beyond_half > 0 ? 1 : 0);
   return true;
