@@ -215,10 +215,10 @@ ProjectionReport ComputeProjectionReport(ReportInputs inputs) {
         worked.new_flags = worked.current_flags = kFaceDegenerate;
       } else {
         worked.new_flags =
-            UVFlags(positions, written.corner_uv.empty()
-                                   ? buffers.UVs(model, face, written.uv)
-                                   : std::span<const UV>(written.corner_uv).subspan(face.first,
-                                                                                   face.count));
+            UVFlags(positions,
+                    written.corner_uv.empty()
+                        ? buffers.UVs(model, face, written.uv)
+                        : std::span<const UV>(written.corner_uv).subspan(face.first, face.count));
         const auto current = buffers.CurrentUVs(model, face);
         worked.current_flags = current.empty() ? FaceFlags{kFaceNoUV} : UVFlags(positions, current);
       }
@@ -448,10 +448,14 @@ void SuggestProjections(ProjectionReport& report, const LineList& lines, const M
                         const MapParameters& params) {
   if (params.DeleteUV) return;
   std::vector<Vec3> corners;
+  std::vector<UV> written;
   for (TextureGroup& group : report.groups) {
     if (!group.NeedsSeveralProjections() || !(group.area > 0)) continue;
     MapParameters trial = params;
     trial.scope.texture = group.texture.value_or(std::string());
+    // Which faces the texture's run works does not depend on the kind: found once, projected
+    // by each kind in turn.
+    ModelProjection projection = FindModelWork(lines, model, trial);
     for (const ProjectionKindRow& row : kProjectionKinds) {
       for (const bool keep_aspect : {true, false}) {
         if (keep_aspect && row.kind == ProjectionKind::kSphere) continue;  // no aspect to keep
@@ -459,16 +463,16 @@ void SuggestProjections(ProjectionReport& report, const LineList& lines, const M
         trial.projection.kind = row.kind;
         trial.projection.keep_aspect = keep_aspect;
         trial.projection.split_shared = false;
-        ModelProjection projection = ProjectModel(lines, model, trial);
-        KeepAsWritten(projection.corner_uv);
+        ProjectWork(model, trial, projection);
         double fine = 0;
         for (std::size_t f = 0; f < model.faces.size(); ++f) {
           if (projection.roles[f] != FaceRole::kWorked) continue;
           const ModelFace& face = model.faces[f];
           const auto positions = FaceCorners(model, face, corners);
-          const auto uvs =
-              std::span<const UV>(projection.corner_uv).subspan(face.first, face.count);
-          if (UVFlags(positions, uvs) == 0) fine += NewellArea(positions);
+          written.assign(projection.corner_uv.begin() + face.first,
+                         projection.corner_uv.begin() + face.first + face.count);
+          KeepAsWritten(written);
+          if (UVFlags(positions, written) == 0) fine += NewellArea(positions);
         }
         const double share = std::min(1.0, fine / group.area);
         if (share > group.clean_share && share > group.suggestion_share) {
