@@ -132,24 +132,31 @@ void TFormVantex::spbProceedClick() {
   // Until the run ends well; a box says why when it does not.
   ShowProceedResult(QString::fromStdString(NotWrittenStatusText(path)));
   ModelSave save;
+  MapSummary summary;
   std::optional<RewriteCounts> whole;
   try {
-    // A projection that gives faces uv of their own cannot be written line for line.
-    save = params.projection.LineForLine()
-               ? RewriteModelScriptInScope(path, *FMapper, *FInLines, *FOutLines, params,
-                                           RewriteRules{}, show_line_message)
-               : MapModelFile(path, params, RewriteRules{}, show_line_message, &whole);
+    // The whole model, line for line, is MapUV's own run. A scope needs the model's faces, and
+    // a projection that gives faces uv of their own cannot be written line for line: both go
+    // through the rewrite layer.
+    if (params.projection.LineForLine() && params.scope.empty()) {
+      save = RewriteModelScript(path, *FMapper, *FInLines, *FOutLines, params, RewriteRules{},
+                                show_line_message);
+      summary = FMapper->Summary();
+    } else {
+      MappedFile mapped = MapModelFile(path, params, RewriteRules{}, show_line_message);
+      save = mapped.save;
+      summary = mapped.summary;
+      whole = mapped.whole;
+    }
   } catch (...) {
     show_summary();
     throw;
   }
   show_summary();
-  const MapSummary& summary = FMapper->Summary();
   const std::size_t rewritten =
       whole ? whole->vertex_lines : summary.vertex_lines + summary.point_lines;
-  ShowProceedResult(QString::fromStdString(
-      ProceedStatusText(save, path, rewritten, ScopeText(params.scope),
-                        whole ? whole->vertex_lines_added : 0)));
+  ShowProceedResult(QString::fromStdString(ProceedStatusText(
+      save, path, rewritten, ScopeText(params.scope), whole ? whole->vertex_lines_added : 0)));
   if (const std::string text = ModelSaveText(save, path); !text.empty()) {
     const CursorPause pause;
     Services().ShowMessage(this, QString::fromStdString(text));

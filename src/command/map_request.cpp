@@ -11,6 +11,7 @@
 #include "mapping/model_file.h"
 #include "mapping/model_kind.h"
 #include "mapping/number_text.h"
+#include "rewrite/scoped_rewrite.h"
 
 namespace vantexer {
 
@@ -182,21 +183,31 @@ MappedModel MapInMemory(LineList in, const MapParameters& params, LineEndRule en
     mapped.new_line = std::move(rewrite.output.new_line);
     return mapped;
   }
-  TkvVantexer mapper;
-  MapUVInScope(mapper, mapped.in, mapped.out, params, on_message, &mapped.selection);
+  if (params.scope.empty()) {
+    TkvVantexer mapper;
+    mapper.MapUV(mapped.in, mapped.out, params, on_message);
+    mapped.summary = mapper.Summary();
+    mapped.ends = LineEndsFor(ends, mapped.in);
+  } else {
+    // A scope needs the model: the rewrite layer works the lines of its faces.
+    ScopedRewrite rewrite = RewriteInScope(mapped.in, params, ends, on_message);
+    mapped.selection = std::move(rewrite.selection);
+    mapped.summary = rewrite.summary;
+    mapped.out = std::move(rewrite.output.lines);
+    mapped.ends = std::move(rewrite.output.ends);
+  }
   mapped.notes = ScopeNotes(mapped.selection);
-  mapped.summary = mapper.Summary();
   mapped.nothing_matched =
       narrowed && mapped.summary.vertex_lines + mapped.summary.point_lines == 0;
-  mapped.ends = LineEndsFor(ends, mapped.in);
   return mapped;
 }
 
-ModelSave MapModelFile(const std::string& path, const MapParameters& params,
-                       const RewriteRules& rules, const MapMessageSink& on_message,
-                       std::optional<RewriteCounts>* whole) {
+MappedFile MapModelFile(const std::string& path, const MapParameters& params,
+                        const RewriteRules& rules, const MapMessageSink& on_message) {
   const MappedModel mapped = MapInMemory(LoadLines(path), params, rules.line_ends, on_message);
-  if (whole != nullptr) *whole = mapped.whole;
+  MappedFile file;
+  file.summary = mapped.summary;
+  file.whole = mapped.whole;
   if (mapped.nothing_matched) {
     throw NothingInScope(path + ": no line in " + NarrowingText(params.scope, params.SectionName) +
                          "; nothing written");
@@ -204,8 +215,9 @@ ModelSave MapModelFile(const std::string& path, const MapParameters& params,
   MapSummary worked = mapped.summary;
   // A whole-model run that worked faces has something to do even when no line's uv changes.
   if (mapped.whole) worked.vertex_lines += mapped.whole->worked_faces;
-  return SaveMappedLines(path, rules, mapped.in, mapped.out, worked, FileSystemOps::Real(),
-                         &mapped.ends);
+  file.save = SaveMappedLines(path, rules, mapped.in, mapped.out, worked, FileSystemOps::Real(),
+                              &mapped.ends);
+  return file;
 }
 
 }  // namespace vantexer

@@ -119,21 +119,29 @@ struct MappedModel {
 };
 
 // Maps `bytes` with `params` (scope and section included) as `vantexer-cli map` does, giving the
-// lines the rule `ends` for their breaks: line for line with MapUV, or through the rewrite layer
-// for a whole-model projection. Unreadable lines go to `on_message`. Throws what MapUVInScope
-// throws (MapLineError in delete mode, NothingInScope), and RewriteError.
+// lines the rule `ends` for their breaks: line for line with MapUV, through the rewrite layer's
+// scoped rewrite for a scope (the same bytes MapUV gives with the scope's selection), or through
+// its whole-model rewrite for a projection MapUV cannot do line for line. Unreadable lines go to
+// `on_message`. Throws MapLineError (delete mode) and RewriteError.
 MappedModel MapInMemory(LineList in, const MapParameters& params, LineEndRule ends,
                         const MapMessageSink& on_message = {});
+
+// What MapModelFile did: the save, the run's line counts and, for a whole-model projection, what
+// its rewrite did beside them.
+struct MappedFile {
+  ModelSave save;
+  MapSummary summary;
+  std::optional<RewriteCounts> whole;
+};
 
 // Maps the model script at `path` in memory (MapInMemory, the breaks `rules` give) and saves it
 // in place with SaveMappedLines: the old content kept as its backup; nothing touched when the
 // run works nothing or leaves the bytes as they were. The window's "proceed!" takes this road
-// for a projection MapUV cannot do line for line. `whole`, when given, receives what such a
-// rewrite did. Throws FileError; NothingInScope ("... nothing written"), before anything on
-// disk changes, when a scope or section is set and no line matches it; what MapInMemory throws.
-ModelSave MapModelFile(const std::string& path, const MapParameters& params,
-                       const RewriteRules& rules = {}, const MapMessageSink& on_message = {},
-                       std::optional<RewriteCounts>* whole = nullptr);
+// for a scoped run and for a projection MapUV cannot do line for line. Throws FileError;
+// NothingInScope ("... nothing written"), before anything on disk changes, when a scope or
+// section is set and no line matches it; what MapInMemory throws.
+MappedFile MapModelFile(const std::string& path, const MapParameters& params,
+                        const RewriteRules& rules = {}, const MapMessageSink& on_message = {});
 
 }  // namespace vantexer
 

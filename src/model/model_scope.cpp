@@ -138,38 +138,4 @@ std::string ScopeText(const MapScope& scope) {
   return text;
 }
 
-void MapUVInScope(TkvVantexer& mapper, const LineList& in, LineList& out,
-                  const MapParameters& params, const MapMessageSink& on_message,
-                  ScopeSelection* selection) {
-  if (params.scope.empty()) {
-    if (selection) *selection = {};
-    mapper.MapUV(in, out, params, on_message);
-    return;
-  }
-  ScopeSelection s = SelectScope(ReadModel(in), params.scope);
-  mapper.MapUV(in, out, params, on_message, &s.lines);
-  if (selection) *selection = std::move(s);
-}
-
-ModelSave RewriteModelScriptInScope(const std::string& path, TkvVantexer& mapper,
-                                    LineList& in_lines, LineList& out_lines,
-                                    const MapParameters& params, const RewriteRules& rules,
-                                    const MapMessageSink& on_message, ScopeSelection* selection) {
-  if (params.scope.empty()) {
-    if (selection) *selection = {};
-    return RewriteModelScript(path, mapper, in_lines, out_lines, params, rules, on_message);
-  }
-  const LineSelector select = [&](const LineList& lines) {
-    ScopeSelection s = SelectScope(ReadModel(lines), params.scope);
-    if (s.vertex_lines == 0) {
-      throw NothingInScope(path + ": no vertex line of " + ScopeText(params.scope) +
-                           "; nothing written");
-    }
-    LineSelection chosen = s.lines;
-    if (selection) *selection = std::move(s);
-    return chosen;
-  };
-  return RewriteModelScript(path, mapper, in_lines, out_lines, params, rules, on_message, select);
-}
-
 }  // namespace vantexer

@@ -10,7 +10,6 @@
 #include "mapping/kvVantex.h"
 #include "mapping/line_list.h"
 #include "mapping/map_parameters.h"
-#include "mapping/model_file.h"
 #include "model/model.h"
 
 namespace vantexer {
@@ -55,23 +54,6 @@ class NothingInScope : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// MapUV over `in` into `out`; with a scope in `params`, the model is read from `in` and only
-// the vertex lines of its faces in scope are worked, the bounds coming from them alone (a named
-// section must hold as well). `selection`, when given, receives what the scope selected (left
-// empty without a scope). Throws what MapUV throws.
-void MapUVInScope(TkvVantexer& mapper, const LineList& in, LineList& out,
-                  const MapParameters& params, const MapMessageSink& on_message = {},
-                  ScopeSelection* selection = nullptr);
-
-// RewriteModelScript with the scope of `params` resolved on the loaded lines. Throws
-// NothingInScope, before anything on disk changes, when a scope is set and no face is in it;
-// otherwise what RewriteModelScript throws.
-ModelSave RewriteModelScriptInScope(const std::string& path, TkvVantexer& mapper,
-                                    LineList& in_lines, LineList& out_lines,
-                                    const MapParameters& params, const RewriteRules& rules = {},
-                                    const MapMessageSink& on_message = {},
-                                    ScopeSelection* selection = nullptr);
 
 }  // namespace vantexer
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "mapping/line_text.h"
+#include "mapping/model_line.h"
 #include "mapping/number_text.h"
 
 namespace vantexer {
@@ -14,11 +15,23 @@ bool SameUV(const UV& a, const UV& b) { return a.u == b.u && a.v == b.v; }
 
 std::string LineText(std::size_t line_index) { return "line " + std::to_string(line_index + 1); }
 
+// Throws MapLineError when the coordinates of worked line `index` do not read.
+void CheckWorkedNumbers(std::string_view line, bool vertex, std::size_t index,
+                        std::string& scratch) {
+  if (index == 0) line.remove_prefix(internal::ByteOrderMarkLength(line));
+  const internal::RewritePieces pieces =
+      internal::SplitWorkedLine(line, vertex, scratch, std::string_view::npos);
+  Point3 position;
+  std::string_view bad_field;
+  if (!internal::ReadFields(pieces.fields, position, bad_field))
+    throw MapLineError(bad_field, index);
+}
+
 // One copy of a vertex line, for the worked faces whose uv differs from the line's.
 struct Copy {
   std::uint32_t vertex = 0;
-  UV uv;       // as computed
-  UV written;  // as written
+  UV uv;                          // as computed
+  UV written;                     // as written
   std::uint32_t next = kNoIndex;  // the next copy of the same vertex line
   std::uint32_t number = 0;       // its number in its scope
 };
@@ -41,10 +54,15 @@ LineEdits PlanLineRewrite(const LineList& lines, const ModelProjection& projecti
   LineEdits edits(lines.size());
   const WorkedLines& worked = projection.lines;
   std::size_t next = 0;
+  std::string scratch;
   for (std::size_t i = 0; i < worked.marks.size(); ++i) {
     if (worked.marks[i] == WorkedLines::kCopy) continue;
+    const bool vertex = worked.marks[i] == WorkedLines::kVertex;
+    // Delete mode has not read the numbers yet; a line whose numbers do not read stops the run,
+    // as it stops MapUV.
+    if (params.DeleteUV) CheckWorkedNumbers(lines[i], vertex, i, scratch);
     const UV* uv = params.DeleteUV ? nullptr : &worked.uv[next++];
-    edits.Replace(i, LineWithUV(lines[i], worked.marks[i] == WorkedLines::kVertex, uv));
+    edits.Replace(i, LineWithUV(lines[i], vertex, uv));
     ++counts.vertex_lines;
   }
   return edits;
@@ -227,12 +245,13 @@ LineEdits PlanModelRewrite(const LineList& lines, const Model& model,
       }
       for (std::uint32_t i = 0; i < face.count; ++i) {
         const std::uint32_t id = corner_copy[face.first + i];
-        const std::uint32_t now = id != kNoIndex ? copies[id].number : block.Shift(number[corners[i]]);
+        const std::uint32_t now =
+            id != kNoIndex ? copies[id].number : block.Shift(number[corners[i]]);
         if (now == number[corners[i]]) continue;
         if (!matches) {
-          throw RewriteError(LineText(face.line) +
-                                 ": the face's vertex numbers cannot be renumbered word by word",
-                             face.line);
+          throw RewriteError(
+              LineText(face.line) + ": the face's vertex numbers cannot be renumbered word by word",
+              face.line);
         }
         changed_spans.push_back(spans[i]);
         texts.push_back(std::to_string(now));
@@ -254,8 +273,8 @@ LineEdits PlanModelRewrite(const LineList& lines, const Model& model,
   return edits;
 }
 
-ModelRewrite RewriteModelLines(const LineList& lines, const MapParameters& params,
-                               LineEndRule rule, const MapMessageSink& on_message) {
+ModelRewrite RewriteModelLines(const LineList& lines, const MapParameters& params, LineEndRule rule,
+                               const MapMessageSink& on_message) {
   const Model model = ReadModel(lines);
   const ModelProjection projection = ProjectModel(lines, model, params, on_message);
   ModelRewrite rewrite;

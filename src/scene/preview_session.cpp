@@ -9,6 +9,7 @@
 #include "mapping/projection.h"
 #include "model/model_scope.h"
 #include "rewrite/model_rewrite.h"
+#include "rewrite/scoped_rewrite.h"
 
 namespace vantexer {
 namespace {
@@ -74,8 +75,8 @@ std::vector<ScopeChoice> ListScopeChoices(const Model& model) {
 }
 
 bool SameScope(const MapScope& a, const MapScope& b) {
-  return SameName(a.texture, b.texture) && a.face_tag == b.face_tag &&
-         a.clump_tag == b.clump_tag && SameName(a.proto, b.proto);
+  return SameName(a.texture, b.texture) && a.face_tag == b.face_tag && a.clump_tag == b.clump_tag &&
+         SameName(a.proto, b.proto);
 }
 
 ChangeList ListChanges(const LineList& before, const LineList& after, std::size_t keep) {
@@ -380,8 +381,7 @@ UvLayout PreviewSession::Layout(bool new_uv) {
     }
   }
   const std::vector<FaceTint> tints = FaceTints(new_uv);
-  return LayOutUv(model_, new_uv && projected_ ? new_corner_uv_ : current_corner_uv_, faces,
-                  tints);
+  return LayOutUv(model_, new_uv && projected_ ? new_corner_uv_ : current_corner_uv_, faces, tints);
 }
 
 ChangeList PreviewSession::Changes(const MapParameters& params, std::size_t keep) const {
@@ -395,16 +395,20 @@ ChangeList PreviewSession::Changes(const MapParameters& params, std::size_t keep
       return failed;
     }
   }
-  TkvVantexer mapper;
-  LineList out;
   try {
-    MapUVInScope(mapper, lines_, out, params);
+    if (!params.scope.empty()) {
+      const ScopedRewrite rewrite = RewriteInScope(lines_, params, LineEndRule::kKeep);
+      return ListChanges(lines_, rewrite.output.lines, keep);
+    }
+    TkvVantexer mapper;
+    LineList out;
+    mapper.MapUV(lines_, out, params);
+    return ListChanges(lines_, out, keep);
   } catch (const std::exception& e) {
     ChangeList failed;
     failed.error = e.what();
     return failed;
   }
-  return ListChanges(lines_, out, keep);
 }
 
 }  // namespace vantexer

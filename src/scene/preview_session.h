@@ -108,9 +108,9 @@ class PreviewSession {
   // The worked faces in uv space (all faces drawn with uv before the first Project).
   UvLayout Layout(bool new_uv);
 
-  // The lines "proceed!" would change with `params`: MapUV on the lines, with the scope's
-  // selection (MapUVInScope), compared line by line; or, for a projection MapUV cannot do line
-  // for line, the rewrite layer's output, with its added lines. At most `keep` are listed.
+  // The lines "proceed!" would change with `params`: MapUV on the lines, or for a scope the
+  // rewrite layer's scoped rewrite, compared line by line; or, for a projection MapUV cannot do
+  // line for line, the rewrite layer's output, with its added lines. At most `keep` are listed.
   ChangeList Changes(const MapParameters& params, std::size_t keep) const;
 
  private:
