@@ -118,7 +118,7 @@ async function openFile(file) {
     scope.append(option);
   }
   showProblems([]);
-  state.view.setModel(opened.mesh, drawChecker(state.tables.palette.checker));
+  view().setModel(opened.mesh, drawChecker(state.tables.palette.checker));
   await matchTextures();
   await project();
   const m = opened.mesh;
@@ -148,7 +148,7 @@ async function matchTextures() {
     const file = n.texture.ok ? state.textureFiles.get(n.texture.file.toLowerCase()) : undefined;
     return file ? loader(file) : null;
   }));
-  state.view.setImages(images);
+  view().setImages(images);
 }
 
 // --- Projecting and showing --------------------------------------------------------------------
@@ -186,8 +186,8 @@ function showProjection() {
   const p = state.projection;
   if (!p) return;
   const useNew = $('newUv').checked;
-  state.view.setUv(useNew ? p.newUv : p.currentUv, useNew ? p.tints : p.currentTints);
-  state.view.setArrow(p.arrow);
+  view().setUv(useNew ? p.newUv : p.currentUv, useNew ? p.tints : p.currentTints);
+  view().setArrow(p.arrow);
   drawLayout($('layout'), useNew ? p.layout : p.currentLayout, state.tables.palette, $('tintFlags').checked);
   showReport(p.report);
 }
@@ -377,25 +377,25 @@ function wire() {
   $('textureFiles').addEventListener('change', async (e) => {
     for (const f of e.target.files) state.textureFiles.set(f.name.toLowerCase(), f);
     $('modelTextures').checked = true;
-    state.view.settings.modelTextures = true;
+    view().settings.modelTextures = true;
     await matchTextures();
   });
   $('download').addEventListener('click', mapAndDownload);
   for (const id of ['newUv', 'currentUv']) $(id).addEventListener('change', showProjection);
   $('tintFlags').addEventListener('change', () => {
-    state.view.settings.useTints = $('tintFlags').checked;
-    state.view.applySettings();
+    view().settings.useTints = $('tintFlags').checked;
+    view().applySettings();
     showProjection();
   });
   const setting = (id, key) => $(id).addEventListener('change', () => {
-    state.view.settings[key] = $(id).checked;
-    state.view.applySettings();
+    view().settings[key] = $(id).checked;
+    view().applySettings();
   });
   setting('tintBack', 'tintBack');
   setting('wireframe', 'wireframe');
   setting('modelTextures', 'modelTextures');
-  $('perspective').addEventListener('change', () => state.view.setPerspective($('perspective').checked));
-  $('fit').addEventListener('click', () => state.view.fit());
+  $('perspective').addEventListener('change', () => view().setPerspective($('perspective').checked));
+  $('fit').addEventListener('click', () => view().fit());
   for (const id of ['pitch', 'yaw', 'roll', 'order']) $(id).addEventListener('input', toAxis);
   $('toEuler').addEventListener('click', toEuler);
   $('useAxis').addEventListener('click', useAxis);
@@ -417,18 +417,27 @@ function wire() {
   });
 }
 
+// The 3D view, made when first needed or when the page is idle after its start: the WebGL
+// renderer is the slowest part of the start, and nothing is drawn before a model is opened.
+function view() {
+  if (!state.view) state.view = new ModelView($('view'), state.tables.palette);
+  return state.view;
+}
+
 async function start() {
   state.tables = await engine.call('hello');
   buildMethods();
   buildTabs();
   buildLegend();
-  state.view = new ModelView($('view'), state.tables.palette);
   wire();
   updateAxisBoxes();
   await toAxis();
   showProblems([]);
   status('Ready. Open or drop a model (.rwx).');
+  performance.mark('ready');
   document.body.dataset.ready = 'true';
+  if (window.requestIdleCallback) window.requestIdleCallback(view, { timeout: 500 });
+  else setTimeout(view, 0);
 }
 
 // For the browser test and the curious: the page's own benchmark of a re-projection.

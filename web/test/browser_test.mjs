@@ -165,14 +165,18 @@ try {
   page.on('request', (r) => { if (loaded && !/^(blob|data):/.test(r.url())) requests.push(r.url()); });
   const cdp = await page.createCDPSession();
 
+  // How long the page takes to be ready (engine and worker loaded, controls wired), by the
+  // page's own clock from the start of the navigation; the wall time around it adds the browser's
+  // and the test's own round trips.
+  const readyAt = () => page.evaluate(() => Math.round(performance.getEntriesByName('ready')[0].startTime));
   const loadStart = Date.now();
   await page.goto(address);
   await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
-  console.log(`first load in a new browser (page, engine and worker ready): ${Date.now() - loadStart} ms`);
+  console.log(`first load in a new browser: ready ${await readyAt()} ms after the navigation began (${Date.now() - loadStart} ms as the test waited)`);
   const reloadStart = Date.now();
   await page.reload();
   await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
-  console.log(`load again from localhost: ${Date.now() - reloadStart} ms`);
+  console.log(`load again from localhost: ready after ${await readyAt()} ms (${Date.now() - reloadStart} ms as the test waited)`);
   loaded = true;
 
   // Mapping: the download is the command line's output, byte for byte.
