@@ -1,7 +1,6 @@
 #include "mapping/number_text.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -219,8 +218,12 @@ constexpr char kDigitPairs[] =
 // one half) the first difference is exact too, and the sum is the exact distance rounded once;
 // otherwise the distance is far from zero and its small error cannot change the sign.
 double BeyondHalf(double magnitude, double whole) {
-  const double upper =
-      std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) & ~std::uint64_t{0x3FFF});
+  // (memcpy, not std::bit_cast, which the browser build's library lacks.)
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  bits &= ~std::uint64_t{0x3FFF};
+  double upper = 0;
+  std::memcpy(&upper, &bits, sizeof upper);
   const double lower = magnitude - upper;
   return (upper * 1e6 - (whole + 0.5)) + lower * 1e6;
 }

@@ -469,8 +469,9 @@ void SuggestProjections(ProjectionReport& report, const LineList& lines, const M
           if (projection.roles[f] != FaceRole::kWorked) continue;
           const ModelFace& face = model.faces[f];
           const auto positions = FaceCorners(model, face, corners);
-          written.assign(projection.corner_uv.begin() + face.first,
-                         projection.corner_uv.begin() + face.first + face.count);
+          const auto computed =
+              std::span<const UV>(projection.corner_uv).subspan(face.first, face.count);
+          written.assign(computed.begin(), computed.end());
           KeepAsWritten(written);
           if (UVFlags(positions, written) == 0) fine += NewellArea(positions);
         }
