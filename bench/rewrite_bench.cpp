@@ -34,7 +34,9 @@
 #include "mapping/model_stream.h"
 #include "model/model.h"
 #include "model/model_projection.h"
+#include "model/model_scope.h"
 #include "rewrite/model_rewrite.h"
+#include "rewrite/scoped_rewrite.h"
 
 extern char** environ;
 
@@ -132,6 +134,39 @@ void BM_ReadModel(benchmark::State& state) {
   for (auto _ : state) {
     const Model model = ReadModel(in);
     benchmark::DoNotOptimize(model.faces.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
+}
+
+// A run in a scope (one texture of seven): the model read, the scope resolved and its lines
+// rewritten, through the rewrite layer (`ScopedRewrite`) beside MapUV given the same selection
+// (`MapUVSelection`, how the scope ran before it moved onto the layer).
+MapParameters BarkScope() {
+  MapParameters params;
+  params.AxisX = 1, params.AxisY = 2, params.AxisZ = 3, params.AngleDeg = 33;
+  params.scope.texture = "bark3";
+  return params;
+}
+
+void BM_ScopedRewrite(benchmark::State& state) {
+  const LineList in = LoadLines(g_model.string());
+  const MapParameters params = BarkScope();
+  for (auto _ : state) {
+    const ScopedRewrite rewrite = RewriteInScope(in, params, LineEndRule::kKeep);
+    benchmark::DoNotOptimize(rewrite.output.lines.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
+}
+
+void BM_MapUVSelection(benchmark::State& state) {
+  const LineList in = LoadLines(g_model.string());
+  const MapParameters params = BarkScope();
+  LineList out;
+  TkvVantexer mapper;
+  for (auto _ : state) {
+    const ScopeSelection selection = SelectScope(ReadModel(in), params.scope);
+    mapper.MapUV(in, out, params, {}, &selection.lines);
+    benchmark::DoNotOptimize(out.size());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_model_bytes));
 }
@@ -296,6 +331,8 @@ BENCHMARK(BM_LoadLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MapUV)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScopedRewrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MapUVSelection)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProjectModel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 // cp + sync first: the rewrites are measured against it.
 BENCHMARK(BM_CopySync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
