@@ -10,12 +10,13 @@
 #include <QLineEdit>
 
 #include "app/UnitVantex.h"
+#include "command/map_form.h"
 #include "command/map_request.h"
 #include "mapping/model_file.h"
 #include "mapping/model_kind.h"
 #include "model/model_scope.h"
-#include "settings/proceed_parameters.h"
 #include "settings/report_text.h"
+#include "settings/vantex_settings.h"
 
 namespace vantexer {
 namespace {
@@ -69,7 +70,7 @@ void TFormVantex::spbProceedClick() {
   ShowProceedResult({});
   MapParameters params;
   try {
-    params = CollectProceedParameters(ReadProceedControls());
+    params = ParametersOfForm(ReadFormState().Mapping);
     params.scope = ProceedScope();
   } catch (const std::exception& e) {
     Services().ShowMessage(this, QString::fromStdString(e.what()));
@@ -147,9 +148,8 @@ void TFormVantex::spbProceedClick() {
   const MapSummary& summary = FMapper->Summary();
   const std::size_t rewritten =
       whole ? whole->vertex_lines : summary.vertex_lines + summary.point_lines;
-  ShowProceedResult(QString::fromStdString(
-      ProceedStatusText(save, path, rewritten, ScopeText(params.scope),
-                        whole ? whole->vertex_lines_added : 0)));
+  ShowProceedResult(QString::fromStdString(ProceedStatusText(
+      save, path, rewritten, ScopeText(params.scope), whole ? whole->vertex_lines_added : 0)));
   if (const std::string text = ModelSaveText(save, path); !text.empty()) {
     const CursorPause pause;
     Services().ShowMessage(this, QString::fromStdString(text));
