@@ -156,30 +156,32 @@ void CheckText(const std::string& read, const std::string& written, bool trim, c
 void CheckSame(const VantexSettings& a, const VantexSettings& b) {
   // WorkDir is a path and is written as it is; the edit boxes' texts are trimmed.
   CheckText(a.WorkDir, b.WorkDir, false, "WorkDir");
-  if (a.Method != b.Method || a.RotOrder != b.RotOrder) Fail("method or rotation order");
+  if (a.Mapping.method != b.Mapping.method || a.RotOrder != b.RotOrder)
+    Fail("method or rotation order");
   if (a.LockRotOrder != b.LockRotOrder || a.MethodSyncCalc != b.MethodSyncCalc) Fail("switches");
   if (a.TbX != b.TbX || a.TbY != b.TbY || a.TbZ != b.TbZ) Fail("track bars");
-  if (a.DelUV != b.DelUV || a.SwapUV != b.SwapUV || a.InvU != b.InvU || a.InvV != b.InvV ||
-      a.UsePoint != b.UsePoint) {
+  if (a.Mapping.delete_uv != b.Mapping.delete_uv || a.Mapping.swap_uv != b.Mapping.swap_uv ||
+      a.Mapping.invert_u != b.Mapping.invert_u || a.Mapping.invert_v != b.Mapping.invert_v ||
+      a.Mapping.accept_point != b.Mapping.accept_point) {
     Fail("check boxes");
   }
-  CheckText(a.MinU, b.MinU, true, "MinU");
-  CheckText(a.MaxU, b.MaxU, true, "MaxU");
-  CheckText(a.MinV, b.MinV, true, "MinV");
-  CheckText(a.MaxV, b.MaxV, true, "MaxV");
-  CheckText(a.AaX, b.AaX, true, "AaX");
-  CheckText(a.AaY, b.AaY, true, "AaY");
-  CheckText(a.AaZ, b.AaZ, true, "AaZ");
-  CheckText(a.AaA, b.AaA, true, "AaA");
+  CheckText(a.Mapping.min_u, b.Mapping.min_u, true, "MinU");
+  CheckText(a.Mapping.max_u, b.Mapping.max_u, true, "MaxU");
+  CheckText(a.Mapping.min_v, b.Mapping.min_v, true, "MinV");
+  CheckText(a.Mapping.max_v, b.Mapping.max_v, true, "MaxV");
+  CheckText(a.Mapping.axis_x, b.Mapping.axis_x, true, "AaX");
+  CheckText(a.Mapping.axis_y, b.Mapping.axis_y, true, "AaY");
+  CheckText(a.Mapping.axis_z, b.Mapping.axis_z, true, "AaZ");
+  CheckText(a.Mapping.angle, b.Mapping.angle, true, "AaA");
   if (a.CubeAxes != b.CubeAxes || a.SceneAxes != b.SceneAxes || a.Perspective != b.Perspective ||
-      a.UseNamedSection != b.UseNamedSection) {
+      a.Mapping.use_section != b.Mapping.use_section) {
     Fail("view switches");
   }
-  CheckText(a.NamedSection, b.NamedSection, true, "NamedSection");
+  CheckText(a.Mapping.section, b.Mapping.section, true, "NamedSection");
 }
 
 void CheckRanges(const VantexSettings& s) {
-  if (s.Method < 0 || s.Method > 6) Fail("method out of range");
+  if (s.Mapping.method < 0 || s.Mapping.method > 6) Fail("method out of range");
   if (s.RotOrder < 0 || s.RotOrder > 5) Fail("rotation order out of range");
   for (const int tb : {s.TbX, s.TbY, s.TbZ}) {
     if (tb < 0 || tb > 3600) Fail("track bar out of range");
@@ -190,7 +192,7 @@ VantexSettings FuzzedSettings(FuzzedDataProvider& in) {
   VantexSettings s;
   const auto text = [&in] { return in.ConsumeRandomLengthString(40); };
   s.WorkDir = "/" + text() + "/";
-  s.Method = in.ConsumeIntegralInRange(0, 6);
+  s.Mapping.method = in.ConsumeIntegralInRange(0, 6);
   s.RotOrder = in.ConsumeIntegralInRange(0, 5);
   s.TbX = in.ConsumeIntegralInRange(0, 3600);
   s.TbY = in.ConsumeIntegralInRange(0, 3600);
@@ -198,24 +200,24 @@ VantexSettings FuzzedSettings(FuzzedDataProvider& in) {
   const auto bits = in.ConsumeIntegral<std::uint16_t>();
   s.LockRotOrder = bits & 1;
   s.MethodSyncCalc = bits & 2;
-  s.DelUV = bits & 4;
-  s.SwapUV = bits & 8;
-  s.InvU = bits & 16;
-  s.InvV = bits & 32;
-  s.UsePoint = bits & 64;
+  s.Mapping.delete_uv = bits & 4;
+  s.Mapping.swap_uv = bits & 8;
+  s.Mapping.invert_u = bits & 16;
+  s.Mapping.invert_v = bits & 32;
+  s.Mapping.accept_point = bits & 64;
   s.CubeAxes = bits & 128;
   s.SceneAxes = bits & 256;
   s.Perspective = bits & 512;
-  s.UseNamedSection = bits & 1024;
-  s.MinU = text();
-  s.MaxU = text();
-  s.MinV = text();
-  s.MaxV = text();
-  s.AaX = text();
-  s.AaY = text();
-  s.AaZ = text();
-  s.AaA = text();
-  s.NamedSection = text();
+  s.Mapping.use_section = bits & 1024;
+  s.Mapping.min_u = text();
+  s.Mapping.max_u = text();
+  s.Mapping.min_v = text();
+  s.Mapping.max_v = text();
+  s.Mapping.axis_x = text();
+  s.Mapping.axis_y = text();
+  s.Mapping.axis_z = text();
+  s.Mapping.angle = text();
+  s.Mapping.section = text();
   return s;
 }
 

@@ -237,8 +237,9 @@ void TFormVantex::CreateMethodGroup() {
                               &rbMethod4, &rbMethod5, &rbMethod6};
   for (int i = 0; i < kMethodCount; ++i) {
     const std::string_view caption = MethodRow(i).caption;
-    *targets[i] = MakeRadio(Panel2, methods[i].name, 8, 16 * i, methods[i].width, 17,
-                            QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
+    *targets[i] =
+        MakeRadio(Panel2, methods[i].name, 8, 16 * i, methods[i].width, 17,
+                  QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
   }
   Label5 = MakeLabel(Panel2, "Label5", 8, 128, QStringLiteral("X"));
   Label6 = MakeLabel(Panel2, "Label6", 8, 144, QStringLiteral("Y"));
@@ -665,10 +666,9 @@ void TFormVantex::cbAcceptPointClick() { RefreshControls(); }
 void TFormVantex::editNamedSectionChange() { RefreshControls(); }
 
 void TFormVantex::RefreshControls() {
-  const bool locked = !pnRotationOrder->isEnabledTo(gbCalculator);
-  mnuLockRotationOrder->setChecked(locked);
-  lbRotationOrder->setText(locked ? QStringLiteral("Rotation Order (locked)")
-                                  : QStringLiteral("Rotation Order"));
+  mnuLockRotationOrder->setChecked(FLockRotOrder);
+  lbRotationOrder->setText(FLockRotOrder ? QStringLiteral("Rotation Order (locked)")
+                                         : QStringLiteral("Rotation Order"));
   lbRotationOrder->adjustSize();
 
   mnuMethodSyncCalc->setChecked(FMethodSyncCalc);

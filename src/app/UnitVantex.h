@@ -39,7 +39,7 @@ namespace vantexer {
 
 class ModelPreviewWindow;
 class PreviewWidget;
-struct ProceedControls;
+struct VantexSettings;
 
 // How a window is set up; every member may stay empty for the real program.
 struct FormVantexSetup {
@@ -250,8 +250,11 @@ class TFormVantex : public QMainWindow {
   // they do).
   ProjectionChoice ProceedProjection() const;
   QString ProceedProjectionProblem() const;
-  // The boxes and check marks "proceed!" reads.
-  ProceedControls ReadProceedControls() const;
+  // The window's state, read from its controls (the mapping form "proceed!" reads, the
+  // calculator, the view switches, the working folder): the one place that reads them.
+  VantexSettings ReadFormState() const;
+  // Shows `state` in the controls: the one place that fills them.
+  void ShowFormState(const VantexSettings& state);
 
   // Keyboard shortcuts: sees every key pressed in the window before the
   // focused control. Returns true when the key is consumed.
@@ -275,6 +278,8 @@ class TFormVantex : public QMainWindow {
   bool SceneAxes() const { return FSceneAxes; }
   bool Perspective() const { return FPerspective; }
   bool MethodSyncCalc() const { return FMethodSyncCalc; }
+  // Whether the calculator's rotation order is locked (its buttons then take no clicks).
+  bool LockRotOrder() const { return FLockRotOrder; }
   bool EulerChanged() const { return FEulerChanged; }
   TFormVantexServices& Services() const { return *services_; }
 
@@ -334,6 +339,8 @@ class TFormVantex : public QMainWindow {
   bool FSceneAxes = true;
   bool FPerspective = true;
   bool FMethodSyncCalc = true;
+  // See LockRotOrder(); the rotation order's panel is disabled while it is set.
+  bool FLockRotOrder = true;
   bool FFirstPaintDone = false;
   // The preview's place, size and switches, kept while it is closed and saved with the settings.
   PreviewSettings FPreviewSettings;

@@ -93,8 +93,9 @@ void TFormVantex::mnuShowPerspectiveClick() {
 }
 
 void TFormVantex::mnuLockRotationOrderClick() {
-  // The lock is the panel's own enabled state: disabled buttons take no clicks or keys.
-  pnRotationOrder->setEnabled(!pnRotationOrder->isEnabledTo(gbCalculator));
+  // A disabled panel's buttons take no clicks or keys.
+  FLockRotOrder = !FLockRotOrder;
+  pnRotationOrder->setEnabled(!FLockRotOrder);
   RefreshControls();
 }
 

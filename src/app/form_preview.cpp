@@ -10,15 +10,14 @@
 #include <QToolButton>
 
 #include "app/UnitVantex.h"
+#include "command/map_form.h"
 #include "preview/model_preview_window.h"
 #include "scene/preview_session.h"
-#include "settings/proceed_parameters.h"
+#include "settings/vantex_settings.h"
 #include "settings/window_placement.h"
 
 namespace vantexer {
 namespace {
-
-std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 WindowRect RectOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
@@ -70,27 +69,6 @@ void TFormVantex::ShowProceedScopeInPreview() {
     FProceedScope = MapScope{};
     UpdateScopeLine();
   }
-}
-
-ProceedControls TFormVantex::ReadProceedControls() const {
-  ProceedControls controls;
-  controls.NamedSectionChecked = cbNamedSection->isChecked();
-  controls.NamedSection = Text(editNamedSection);
-  controls.DeleteUV = cbDeleteUV->isChecked();
-  controls.SwapUV = cbSwapUV->isChecked();
-  controls.AcceptPoint = cbAcceptPoint->isChecked();
-  controls.InvertU = cbInvU->isChecked();
-  controls.InvertV = cbInvV->isChecked();
-  controls.MinU = Text(editMinU);
-  controls.MaxU = Text(editMaxU);
-  controls.MinV = Text(editMinV);
-  controls.MaxV = Text(editMaxV);
-  controls.Method = FMethodRadios->CheckedIndex();
-  controls.AaX = Text(editAaX);
-  controls.AaY = Text(editAaY);
-  controls.AaZ = Text(editAaZ);
-  controls.AaA = Text(editAaA);
-  return controls;
 }
 
 ProjectionChoice TFormVantex::ProceedProjection() const {
@@ -145,7 +123,7 @@ void TFormVantex::mnuModelPreviewClick() {
 void TFormVantex::UpdateModelPreview() {
   if (ModelPreview == nullptr || !ModelPreview->isVisible()) return;
   try {
-    ModelPreview->SetParameters(CollectProceedParameters(ReadProceedControls()));
+    ModelPreview->SetParameters(ParametersOfForm(ReadFormState().Mapping));
   } catch (const std::exception& e) {
     ModelPreview->SetParametersInvalid(QString::fromStdString(e.what()));
   }

@@ -10,12 +10,13 @@
 #include <QLineEdit>
 
 #include "app/UnitVantex.h"
+#include "command/map_form.h"
 #include "command/map_request.h"
 #include "mapping/model_file.h"
 #include "mapping/model_kind.h"
 #include "model/model_scope.h"
-#include "settings/proceed_parameters.h"
 #include "settings/report_text.h"
+#include "settings/vantex_settings.h"
 
 namespace vantexer {
 namespace {
@@ -69,7 +70,7 @@ void TFormVantex::spbProceedClick() {
   ShowProceedResult({});
   MapParameters params;
   try {
-    params = CollectProceedParameters(ReadProceedControls());
+    params = ParametersOfForm(ReadFormState().Mapping);
     params.scope = ProceedScope();
   } catch (const std::exception& e) {
     Services().ShowMessage(this, QString::fromStdString(e.what()));

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include "app/UnitVantex.h"
+#include "command/map_form.h"
 #include "preview/model_preview_window.h"
 #include "settings/ini_file.h"
 #include "settings/preview_settings.h"
@@ -48,67 +49,77 @@ void TFormVantex::LoadSettings() {
   }
 
   const IniFile file(LocalPath(SettingsFileName));
-  const VantexSettings s = ReadVantexSettings(file, LocalPath(program_folder + QLatin1Char('/')));
+  ShowFormState(ReadVantexSettings(file, LocalPath(program_folder + QLatin1Char('/'))));
+  FPreviewSettings = ReadPreviewSettings(file);
+}
 
+void TFormVantex::ShowFormState(const VantexSettings& s) {
+  const MapForm& m = s.Mapping;
   WorkDir = FromLocal(s.WorkDir);
-  FMethodRadios->Items(static_cast<std::uint16_t>(s.Method))->setChecked(true);
-  FOrderRadios->Items(static_cast<std::uint16_t>(s.RotOrder))->setChecked(true);
-  pnRotationOrder->setEnabled(!s.LockRotOrder);
+  // A state read from a window with no button checked leaves its buttons as they are.
+  if (m.method >= 0) FMethodRadios->Items(static_cast<std::uint16_t>(m.method))->setChecked(true);
+  if (s.RotOrder >= 0)
+    FOrderRadios->Items(static_cast<std::uint16_t>(s.RotOrder))->setChecked(true);
+  FLockRotOrder = s.LockRotOrder;
+  pnRotationOrder->setEnabled(!FLockRotOrder);
   FMethodSyncCalc = s.MethodSyncCalc;
   tbX->setValue(s.TbX);
   tbY->setValue(s.TbY);
   tbZ->setValue(s.TbZ);
-  cbDeleteUV->setChecked(s.DelUV);
-  cbSwapUV->setChecked(s.SwapUV);
-  cbInvU->setChecked(s.InvU);
-  cbInvV->setChecked(s.InvV);
-  cbAcceptPoint->setChecked(s.UsePoint);
-  editMinU->setText(Text(s.MinU));
-  editMaxU->setText(Text(s.MaxU));
-  editMinV->setText(Text(s.MinV));
-  editMaxV->setText(Text(s.MaxV));
-  editAaX->setText(Text(s.AaX));
-  editAaY->setText(Text(s.AaY));
-  editAaZ->setText(Text(s.AaZ));
-  editAaA->setText(Text(s.AaA));
+  cbDeleteUV->setChecked(m.delete_uv);
+  cbSwapUV->setChecked(m.swap_uv);
+  cbInvU->setChecked(m.invert_u);
+  cbInvV->setChecked(m.invert_v);
+  cbAcceptPoint->setChecked(m.accept_point);
+  editMinU->setText(Text(m.min_u));
+  editMaxU->setText(Text(m.max_u));
+  editMinV->setText(Text(m.min_v));
+  editMaxV->setText(Text(m.max_v));
+  editAaX->setText(Text(m.axis_x));
+  editAaY->setText(Text(m.axis_y));
+  editAaZ->setText(Text(m.axis_z));
+  editAaA->setText(Text(m.angle));
   FCubeAxes = s.CubeAxes;
   FSceneAxes = s.SceneAxes;
   FPerspective = s.Perspective;
-  cbNamedSection->setChecked(s.UseNamedSection);
-  editNamedSection->setText(Text(s.NamedSection));
-  FPreviewSettings = ReadPreviewSettings(file);
+  cbNamedSection->setChecked(m.use_section);
+  editNamedSection->setText(Text(m.section));
 }
 
-void TFormVantex::SaveSettings() {
+VantexSettings TFormVantex::ReadFormState() const {
   VantexSettings s;
+  MapForm& m = s.Mapping;
   s.WorkDir = LocalPath(WorkDir);
-  s.Method = FMethodRadios->CheckedIndex();
+  m.method = FMethodRadios->CheckedIndex();
   s.RotOrder = FOrderRadios->CheckedIndex();
-  s.LockRotOrder = !pnRotationOrder->isEnabledTo(gbCalculator);
+  s.LockRotOrder = FLockRotOrder;
   s.MethodSyncCalc = FMethodSyncCalc;
   s.TbX = tbX->value();
   s.TbY = tbY->value();
   s.TbZ = tbZ->value();
-  s.DelUV = cbDeleteUV->isChecked();
-  s.SwapUV = cbSwapUV->isChecked();
-  s.InvU = cbInvU->isChecked();
-  s.InvV = cbInvV->isChecked();
-  s.UsePoint = cbAcceptPoint->isChecked();
-  s.MinU = Text(editMinU);
-  s.MaxU = Text(editMaxU);
-  s.MinV = Text(editMinV);
-  s.MaxV = Text(editMaxV);
-  s.AaX = Text(editAaX);
-  s.AaY = Text(editAaY);
-  s.AaZ = Text(editAaZ);
-  s.AaA = Text(editAaA);
+  m.delete_uv = cbDeleteUV->isChecked();
+  m.swap_uv = cbSwapUV->isChecked();
+  m.invert_u = cbInvU->isChecked();
+  m.invert_v = cbInvV->isChecked();
+  m.accept_point = cbAcceptPoint->isChecked();
+  m.min_u = Text(editMinU);
+  m.max_u = Text(editMaxU);
+  m.min_v = Text(editMinV);
+  m.max_v = Text(editMaxV);
+  m.axis_x = Text(editAaX);
+  m.axis_y = Text(editAaY);
+  m.axis_z = Text(editAaZ);
+  m.angle = Text(editAaA);
   s.CubeAxes = FCubeAxes;
   s.SceneAxes = FSceneAxes;
   s.Perspective = FPerspective;
-  s.UseNamedSection = cbNamedSection->isChecked();
-  s.NamedSection = Text(editNamedSection);
+  m.use_section = cbNamedSection->isChecked();
+  m.section = Text(editNamedSection);
+  return s;
+}
 
-  std::vector<IniValue> values = VantexSettingsValues(s);
+void TFormVantex::SaveSettings() {
+  std::vector<IniValue> values = VantexSettingsValues(ReadFormState());
   // The preview's section only once it was opened: a file of a run without it stays as it was.
   if (ModelPreview != nullptr) {
     if (ModelPreview->isVisible()) FPreviewSettings = ModelPreview->CurrentSettings();

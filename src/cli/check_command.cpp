@@ -19,8 +19,9 @@
 #include "mapping/model_file.h"
 #include "model/model.h"
 #include "model/model_scope.h"
-#include "report/check_text.h"
+#include "report/flagged_faces.h"
 #include "report/projection_report.h"
+#include "report_text/check_text.h"
 
 namespace vantexer::cli {
 

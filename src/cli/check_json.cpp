@@ -1,6 +1,6 @@
 #include "cli/check_json.h"
 
-#include "report/report_text.h"
+#include "report_text/projection_text.h"
 
 namespace vantexer::cli {
 

@@ -27,6 +27,7 @@
 #include "model/model_scope.h"
 #include "rewrite/model_rewrite.h"
 #include "report/map_check.h"
+#include "report_text/map_check_text.h"
 
 namespace vantexer::cli {
 

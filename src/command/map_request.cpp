@@ -54,8 +54,8 @@ ProjectionKind KindOfMethod(std::string_view name) {
 
 std::string NumberProblem(std::string_view text) {
   text = Trim(text);
-  if (TryParseNumber(text)) return {};
-  std::string problem = NumberFormatMessage(text);
+  std::string problem = BoxProblem(text);
+  if (problem.empty()) return problem;
   std::string dotted(text);
   std::replace(dotted.begin(), dotted.end(), ',', '.');
   if (dotted != text && TryParseNumber(dotted)) problem += "; use '.' as the decimal point";
@@ -98,33 +98,37 @@ bool ReadTag(std::string_view text, std::int32_t& tag) {
   return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-MapParameters ParametersOf(const MapOptions& o) {
-  MapParameters p;
-  p.SwapUV = o.swap_uv;
-  p.DeleteUV = o.delete_uv;
-  p.AcceptPoint = o.accept_point;
-  p.SectionName = std::string(Trim(o.section));
-  p.scope = ScopeOf(o.scope);
-  AxisAngleDeg rotation = kNoMethodAxisAngle;
-  if (o.delete_uv) {
-    p.MinU = p.MaxU = p.MinV = p.MaxV = 0;
-  } else {
-    p.MinU = ReadNumber(o.min_u);
-    p.MaxU = ReadNumber(o.max_u);
-    p.MinV = ReadNumber(o.min_v);
-    p.MaxV = ReadNumber(o.max_v);
-    p.InvertU = o.invert_u;
-    p.InvertV = o.invert_v;
-    const int method = MethodIndex(Trim(o.method));
-    AxisAngleDeg typed;
-    if (method == kAxisAndAngleMethod) {
-      const auto axis = SplitCommas(o.axis);
-      if (axis.size() != 3) throw std::invalid_argument(AxisProblem(o.axis));
-      typed = {ReadNumber(axis[0]), ReadNumber(axis[1]), ReadNumber(axis[2]), ReadNumber(o.angle)};
-    }
-    rotation = MethodAxisAngle(method, typed);
+MapForm FormOf(const MapOptions& o) {
+  MapForm form;
+  form.method = MethodIndex(Trim(o.method));
+  if (const auto axis = SplitCommas(o.axis); axis.size() == 3) {
+    form.axis_x = axis[0];
+    form.axis_y = axis[1];
+    form.axis_z = axis[2];
   }
-  p.SetRotation(rotation);
+  form.angle = o.angle;
+  form.min_u = o.min_u;
+  form.max_u = o.max_u;
+  form.min_v = o.min_v;
+  form.max_v = o.max_v;
+  form.invert_u = o.invert_u;
+  form.invert_v = o.invert_v;
+  form.swap_uv = o.swap_uv;
+  form.delete_uv = o.delete_uv;
+  form.accept_point = o.accept_point;
+  form.use_section = !Trim(o.section).empty();
+  form.section = o.section;
+  return form;
+}
+
+MapParameters ParametersOf(const MapOptions& o) {
+  const MapForm form = FormOf(o);
+  // An axis that is no three numbers has no boxes to go to.
+  if (!form.delete_uv && form.method == kAxisAndAngleMethod && SplitCommas(o.axis).size() != 3) {
+    throw std::invalid_argument(AxisProblem(o.axis));
+  }
+  MapParameters p = ParametersOfForm(form);
+  p.scope = ScopeOf(o.scope);
   p.projection.kind = KindOfMethod(Trim(o.method));
   p.projection.keep_aspect = o.keep_aspect;
   p.projection.tile = o.tile.empty() ? 0 : ReadNumber(o.tile);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command/map_form.h"
 #include "mapping/kvVantex.h"
 #include "mapping/line_ends.h"
 #include "mapping/line_list.h"
@@ -56,8 +57,9 @@ int MethodIndex(std::string_view name);
 // for an unknown name.
 ProjectionKind KindOfMethod(std::string_view name);
 
-// Why `text` is no number the program reads ("'0,5' is not a valid floating point value; use
-// '.' as the decimal point"); empty when it is one. Leading and trailing blanks do not count.
+// Why `text` is no number the program reads: BoxProblem's words, and for a number written with a
+// decimal comma a hint ("'0,5' is not a valid floating point value; use '.' as the decimal
+// point"); empty when it is one. Leading and trailing blanks do not count.
 std::string NumberProblem(std::string_view text);
 
 // Why `text` is no axis "X,Y,Z"; empty when it is one.
@@ -77,9 +79,18 @@ std::optional<OptionClash> ProjectionClash(const MapOptions& options);
 // A tag fits the model's tags: a whole number of 32 bits (blanks around it allowed).
 bool ReadTag(std::string_view text, std::int32_t& tag);
 
-// MapUV's arguments from the options, as the window's proceed command fills them. Throws
-// NumberFormatError for a number that cannot be read (NumberProblem and AxisProblem tell first);
-// an unknown method maps as Front, as with no method chosen.
+// The window's form the options fill: the method's index (-1 for a projection kind's name or an
+// unknown one), the axis "X,Y,Z" parted into its three boxes (left at their defaults when it is
+// not three parts), the section used when its trimmed text is not empty; the other texts and
+// switches as they are.
+MapForm FormOf(const MapOptions& options);
+
+// MapUV's arguments from the options: ParametersOfForm of FormOf, as the window's "proceed!"
+// reads its form, then the scope and the projection. Throws FormBoxError for a number box that
+// cannot be read, with the window's words (NumberProblem and AxisProblem tell first, in the same
+// words and a hint), std::invalid_argument for a rotation axis that is not three parts, and
+// NumberFormatError for a tile length that is no number; an unknown method maps as Front, as
+// with no method chosen.
 MapParameters ParametersOf(const MapOptions& options);
 
 // The scope the options give: each option given must hold.

@@ -1,5 +1,6 @@
-// What `map` tells about the faces it works: the few figures of the projection report it prints
-// after writing a file, and whether the file was small enough to read whole for them.
+// What `map` checks of the faces it works: the few figures of the projection report it tells
+// after writing a file, and whether the file was small enough to read whole for them. The words
+// are report_text's (map_check_text.h).
 
 #ifndef VANTEXER_REPORT_MAP_CHECK_H_
 #define VANTEXER_REPORT_MAP_CHECK_H_
@@ -7,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "mapping/line_list.h"
 #include "mapping/map_parameters.h"
@@ -43,18 +43,6 @@ MapCheck CheckLinesForMap(const LineList& lines, const MapParameters& params);
 // throws.
 MapCheck CheckFileForMap(const std::string& path, const MapParameters& params,
                          std::uintmax_t size_limit = kMapCheckLimit);
-
-// The one line `map` prints on standard error after writing `file` (no line end): when the new uv
-// leave worked faces zero-area or mirrored, or the projection is flat, "house.rwx: 4 of 6 faces
-// got zero-area uv and 1 mirrored uv; see `vantexer-cli check`"; for a file not checked,
-// "big.rwx: faces not checked (a file over 3 MiB is not read whole to check them); see `vantexer-cli check`";
-// else empty.
-std::string MapWarningLine(std::string_view file, const MapCheck& check);
-
-// What `map --dry-run` adds to its report of a file: "; 6 worked faces: 4 zero-area uv, 1
-// mirrored uv", with "; the projection is flat (...)" when it is, or "; faces not checked (a file
-// over 3 MiB is not read whole to check them)".
-std::string MapDryRunCounts(const MapCheck& check);
 
 }  // namespace vantexer
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command/map_form.h"
 #include "settings/ini_file.h"
 
 namespace vantexer {
@@ -14,21 +15,21 @@ namespace vantexer {
 // The one section that holds the window's keys.
 inline constexpr std::string_view kSettingsSection = "Settings";
 
-// Every choice of the window that survives a restart, as read from or written
-// to the settings file. Track bars are positions 0..3600 (tenths of a degree).
+// The main window's state as one value: every choice of the window that survives a restart, as
+// the controls show it and as read from or written to the settings file. The mapping controls
+// are the form "proceed!" reads (ParametersOfForm); the lock of the calculator's rotation order
+// is a field of its own, which the window's panel follows. Track bars are positions 0..3600
+// (tenths of a degree).
 struct VantexSettings {
   std::string WorkDir;
-  int Method = 0;
+  MapForm Mapping;
   int RotOrder = 0;
   bool LockRotOrder = true;
   bool MethodSyncCalc = true;
   int TbX = 0, TbY = 0, TbZ = 0;
-  bool DelUV = false, SwapUV = false, InvU = false, InvV = false, UsePoint = false;
-  std::string MinU = "0", MaxU = "1", MinV = "0", MaxV = "1";
-  std::string AaX = "0", AaY = "1", AaZ = "0", AaA = "0";
   bool CubeAxes = true, SceneAxes = true, Perspective = true;
-  bool UseNamedSection = false;
-  std::string NamedSection;
+
+  bool operator==(const VantexSettings&) const = default;
 };
 
 // Value forms of the settings file. Each returns nullopt for a text that does
@@ -51,7 +52,7 @@ int TrackBarPositionFromDegrees(double degrees);
 std::string TrackBarDegreesText(int position);
 
 // Every key in start-up order, missing or unreadable ones at their defaults;
-// Method clamped to 0..6 and RotOrder to 0..5. `program_folder` is the default
+// Method (Mapping.method) clamped to 0..6 and RotOrder to 0..5. `program_folder` is the default
 // working folder (with its trailing separator).
 VantexSettings ReadVantexSettings(const IniFile& file, const std::string& program_folder);
 

@@ -107,7 +107,7 @@ class FormPanelTest : public ::testing::Test {
     if (form_->MethodSyncCalc() != on) form_->mnuMethodSyncCalcClick();
   }
   void SetLocked(bool locked) {
-    if (form_->pnRotationOrder->isEnabledTo(form_->gbCalculator) == locked) {
+    if (form_->LockRotOrder() != locked) {
       form_->mnuLockRotationOrderClick();
     }
   }

@@ -28,6 +28,7 @@
 #include "app/program_icon.h"
 #include "app/radio_array.h"
 #include "preview/preview_widget.h"
+#include "settings/vantex_settings.h"
 #include "window_fixture.h"
 
 namespace vantexer {
@@ -351,6 +352,65 @@ TEST_F(WindowTest, SavesEveryKeyInOrderAndKeepsWhatItDoesNotKnow) {
                 "\n"
                 "[Last]\n"
                 "Key=value\n");
+}
+
+// The rotation order's lock is the window's state, not read back from its panel: it goes to the
+// file as set, comes back from it, and the panel, the menu's mark and the caption follow it.
+TEST_F(WindowTest, RotationOrderLockIsStateKeptThroughSaveAndLoad) {
+  TFormVantex& form = MakeForm();
+  ASSERT_TRUE(form.LockRotOrder());
+  form.mnuLockRotationOrder->trigger();
+  EXPECT_FALSE(form.LockRotOrder());
+  // A disabled calculator group leaves the lock as it stands.
+  form.gbCalculator->setEnabled(false);
+  EXPECT_FALSE(form.ReadFormState().LockRotOrder);
+  CloseForm();
+  EXPECT_NE(ReadSettings().find("\nLockRotOrder=0\n"), std::string::npos) << ReadSettings();
+
+  TFormVantex& again = MakeForm();
+  EXPECT_FALSE(again.LockRotOrder());
+  EXPECT_TRUE(again.pnRotationOrder->isEnabledTo(again.gbCalculator));
+  EXPECT_FALSE(again.mnuLockRotationOrder->isChecked());
+  EXPECT_EQ(Str(again.lbRotationOrder->text()), "Rotation Order");
+  again.mnuLockRotationOrder->trigger();
+  EXPECT_FALSE(again.pnRotationOrder->isEnabledTo(again.gbCalculator));
+  CloseForm();
+  EXPECT_NE(ReadSettings().find("\nLockRotOrder=1\n"), std::string::npos) << ReadSettings();
+  EXPECT_TRUE(MakeForm().LockRotOrder());
+}
+
+// The controls are filled from the window's state in one place and read into it in one: a
+// state shown and read back is the same value, field for field.
+TEST_F(WindowTest, StateShownInTheControlsReadsBackTheSame) {
+  TFormVantex& form = MakeForm();
+  VantexSettings state;
+  state.WorkDir = "/data/models/";
+  state.Mapping.method = 6;
+  state.Mapping.axis_x = " 0.5";
+  state.Mapping.axis_y = "-1 ";
+  state.Mapping.axis_z = "abc";
+  state.Mapping.angle = "33,3";
+  state.Mapping.min_u = "-2";
+  state.Mapping.max_u = "3";
+  state.Mapping.min_v = "4";
+  state.Mapping.max_v = "";
+  state.Mapping.invert_u = state.Mapping.invert_v = state.Mapping.swap_uv = true;
+  state.Mapping.delete_uv = state.Mapping.accept_point = state.Mapping.use_section = true;
+  state.Mapping.section = " roof ";
+  state.RotOrder = 4;
+  state.LockRotOrder = false;
+  state.MethodSyncCalc = false;
+  state.TbX = 1;
+  state.TbY = 1234;
+  state.TbZ = 3600;
+  state.CubeAxes = state.SceneAxes = state.Perspective = false;
+  form.ShowFormState(state);
+  EXPECT_EQ(form.ReadFormState(), state);
+  EXPECT_EQ(Str(form.editAaA->text()), "33,3");
+  EXPECT_TRUE(form.pnRotationOrder->isEnabledTo(form.gbCalculator));
+
+  form.ShowFormState(VantexSettings{});
+  EXPECT_EQ(form.ReadFormState(), VantexSettings{});
 }
 
 // Each write of the settings file replaces it (or, in a folder that takes no new files, writes

@@ -94,8 +94,8 @@ TEST_F(SettingsFileHardening, StartUpAndCloseSurviveAnyFile) {
     SCOPED_TRACE(c.name);
     WriteBytes(path_, c.content);
     const VantexSettings loaded = Load();
-    EXPECT_EQ(loaded.Method, c.method);
-    EXPECT_EQ(loaded.MinU, c.min_u);
+    EXPECT_EQ(loaded.Mapping.method, c.method);
+    EXPECT_EQ(loaded.Mapping.min_u, c.min_u);
     EXPECT_EQ(loaded.RotOrder, 0);
     ASSERT_NO_THROW(Close(loaded));
     const IniFile after(path_);
@@ -103,8 +103,8 @@ TEST_F(SettingsFileHardening, StartUpAndCloseSurviveAnyFile) {
       EXPECT_EQ(after.ReadString("Other", "keep"), "me");
     }
     const VantexSettings again = Load();
-    EXPECT_EQ(again.Method, c.method);
-    EXPECT_EQ(again.MinU, c.min_u);
+    EXPECT_EQ(again.Mapping.method, c.method);
+    EXPECT_EQ(again.Mapping.min_u, c.min_u);
   }
 }
 
@@ -112,23 +112,23 @@ TEST_F(SettingsFileHardening, StartUpAndCloseSurviveAnyFile) {
 TEST_F(SettingsFileHardening, TextsWithQuotesOrBlanksComeBackAsTyped) {
   VantexSettings typed;
   typed.WorkDir = " /models with a blank first/ ";
-  typed.MinU = "\"0.5\"";
-  typed.MaxU = "'1'";
-  typed.MinV = "\"\"";
-  typed.MaxV = "\" 1 \" and \" 2 \"";
-  typed.NamedSection = "  \"door\"  ";
+  typed.Mapping.min_u = "\"0.5\"";
+  typed.Mapping.max_u = "'1'";
+  typed.Mapping.min_v = "\"\"";
+  typed.Mapping.max_v = "\" 1 \" and \" 2 \"";
+  typed.Mapping.section = "  \"door\"  ";
   Close(typed);
   const VantexSettings loaded = Load();
   EXPECT_EQ(loaded.WorkDir, typed.WorkDir);
-  EXPECT_EQ(loaded.MinU, "\"0.5\"");
-  EXPECT_EQ(loaded.MaxU, "'1'");
-  EXPECT_EQ(loaded.MinV, "\"\"");
-  EXPECT_EQ(loaded.MaxV, "\" 1 \" and \" 2 \"");
-  EXPECT_EQ(loaded.NamedSection, "\"door\"");
+  EXPECT_EQ(loaded.Mapping.min_u, "\"0.5\"");
+  EXPECT_EQ(loaded.Mapping.max_u, "'1'");
+  EXPECT_EQ(loaded.Mapping.min_v, "\"\"");
+  EXPECT_EQ(loaded.Mapping.max_v, "\" 1 \" and \" 2 \"");
+  EXPECT_EQ(loaded.Mapping.section, "\"door\"");
   // A file written by hand with quotes around a value still reads without them.
   WriteBytes(path_, "[Settings]\nMinU=\"0.25\"\nMaxU= '0.75' \n");
-  EXPECT_EQ(Load().MinU, "0.25");
-  EXPECT_EQ(Load().MaxU, "0.75");
+  EXPECT_EQ(Load().Mapping.min_u, "0.25");
+  EXPECT_EQ(Load().Mapping.max_u, "0.75");
 }
 
 TEST_F(SettingsFileHardening, ReadOnlyFileIsLeftAsItIs) {
@@ -139,7 +139,7 @@ TEST_F(SettingsFileHardening, ReadOnlyFileIsLeftAsItIs) {
   // 0: loaded, and the close refused with its message; 1: the close went through; 2: other.
   const std::optional<int> outcome = testing_support::AsUnprivilegedUser([&path] {
     const VantexSettings loaded = ReadVantexSettings(IniFile(path), "/program/");
-    if (loaded.Method != 4) return 2;
+    if (loaded.Mapping.method != 4) return 2;
     try {
       IniFile file(path);
       WriteVantexSettings(file, loaded);
@@ -165,7 +165,7 @@ TEST_F(SettingsFileHardening, ReadOnlyFolderStillTakesTheSave) {
   // 0: saved; 1: refused.
   const std::optional<int> outcome = testing_support::AsUnprivilegedUser([&path] {
     VantexSettings settings = ReadVantexSettings(IniFile(path), "/program/");
-    settings.Method = 2;
+    settings.Mapping.method = 2;
     try {
       IniFile file(path);
       WriteVantexSettings(file, settings);
@@ -177,7 +177,7 @@ TEST_F(SettingsFileHardening, ReadOnlyFolderStillTakesTheSave) {
   if (!outcome) GTEST_SKIP() << "could not act as a user without root rights";
   EXPECT_EQ(*outcome, 0);
   fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-  EXPECT_EQ(Load().Method, 2);
+  EXPECT_EQ(Load().Mapping.method, 2);
   EXPECT_EQ(IniFile(path_).ReadString("Other", "keep"), "me");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }

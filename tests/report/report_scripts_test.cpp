@@ -17,8 +17,9 @@
 #include "model/model.h"
 #include "report/map_check.h"
 #include "report/projection_report.h"
-#include "report/report_text.h"
 #include "report/report_scripts.h"
+#include "report_text/map_check_text.h"
+#include "report_text/projection_text.h"
 #include "support/files.h"
 
 namespace vantexer {

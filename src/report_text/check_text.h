@@ -1,14 +1,13 @@
 // What `vantexer-cli check` prints for one model (the counts, the table of textures and the first
 // flagged faces), and the flags `--fail-on` names.
 
-#ifndef VANTEXER_REPORT_CHECK_TEXT_H_
-#define VANTEXER_REPORT_CHECK_TEXT_H_
+#ifndef VANTEXER_REPORT_TEXT_CHECK_TEXT_H_
+#define VANTEXER_REPORT_TEXT_CHECK_TEXT_H_
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "mapping/map_parameters.h"
 #include "model/model.h"
@@ -49,15 +48,6 @@ FailOnFlags ParseFailOn(std::string_view text);
 // "zero-area, mirrored or stretched uv".
 std::string FailOnText(FaceFlags flags);
 
-// The worked faces whose new uv carry any of `flags`.
-std::size_t FacesWithNewFlags(const ProjectionReport& report, FaceFlags flags);
-
-// The faces the run changes without working them (ProjectionReport::touched) that the mix of new
-// and kept uv gives one of `flags` they do not have under the file's uv; Model::faces indices, in
-// line order.
-std::vector<std::uint32_t> TouchedFacesNewlyFlagged(const ProjectionReport& report,
-                                                    FaceFlags flags);
-
 }  // namespace vantexer
 
-#endif  // VANTEXER_REPORT_CHECK_TEXT_H_
+#endif  // VANTEXER_REPORT_TEXT_CHECK_TEXT_H_

@@ -1,39 +1,15 @@
-#include "report/report_text.h"
+#include "report_text/projection_text.h"
 
 #include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "base/mapping_method.h"
-#include "report/check_text.h"
+#include "report_text/check_text.h"
 
 namespace vantexer {
 
 namespace {
-
-// "Top" when the parameters turn the model as a fixed method does, else "the projection".
-std::string_view DirectionName(const MapParameters& params) {
-  for (int m = 0; m < kFixedMethodCount; ++m) {
-    const AxisAngleDeg& r = MethodRow(m).rotation;
-    if (r.AxisX == params.AxisX && r.AxisY == params.AxisY && r.AxisZ == params.AxisZ &&
-        r.AngleDeg == params.AngleDeg) {
-      return MethodRow(m).title;
-    }
-  }
-  return "the projection";
-}
-
-// True iff the ranges and switches turn the uv over: each of invert U, invert V, swap UV and a
-// reversed range mirrors the whole texture once.
-bool SwitchesMirror(const MapParameters& params) {
-  int turns = 0;
-  turns += params.InvertU ? 1 : 0;
-  turns += params.InvertV ? 1 : 0;
-  turns += params.SwapUV ? 1 : 0;
-  turns += params.MaxU < params.MinU ? 1 : 0;
-  turns += params.MaxV < params.MinV ? 1 : 0;
-  return turns % 2 == 1;
-}
 
 std::string Ratio(double stretch) {
   if (!(stretch < 1e6)) return "more than 1000000 to 1";
@@ -74,58 +50,50 @@ std::string FaceLabel(const Model& model, std::uint32_t face_index) {
   return label;
 }
 
-// What a face's problem is seen against: the fixed method's name; for box, the side the face
-// takes ("Top, its box side"); for the other kinds the projection itself ("the cylinder").
-std::string DirectionOf(const Model& model, const WorkedFace& worked,
-                        const MapParameters& params) {
-  switch (params.projection.kind) {
+// What a face's problem is seen against: the fixed method's name ("the projection" for another
+// rotation); for box, the side the face takes ("Top, its box side"); for the other kinds the
+// projection itself ("the cylinder projection").
+std::string DirectionText(const FaceProblem& problem) {
+  switch (problem.kind) {
     case ProjectionKind::kPlanar:
-      return std::string(DirectionName(params));
-    case ProjectionKind::kBox: {
-      std::vector<Vec3> scratch;
-      const auto corners = FaceCorners(model, model.faces[worked.face], scratch);
-      return std::string(MethodRow(BoxMethodOf(NewellNormal(corners))).title) +
-             ", its box side";
-    }
+      return problem.seen_from < 0 ? std::string("the projection")
+                                   : std::string(MethodRow(problem.seen_from).title);
+    case ProjectionKind::kBox:
+      return std::string(MethodRow(problem.seen_from).title) + ", its box side";
     default:
-      return "the " + std::string(KindRow(params.projection.kind).name) + " projection";
+      return "the " + std::string(KindRow(problem.kind).name) + " projection";
   }
+}
+
+std::string FaceProblemText(const FaceProblem& problem) {
+  const std::string direction = DirectionText(problem);
+  const FaceFlags flags = problem.flags;
+  if (flags & kFaceDegenerate) return "degenerate face (no area)";
+  if (flags & kFaceZeroArea) {
+    if (problem.flat_u || problem.flat_v) {
+      return std::string("zero-area uv (a flat projection: every ") + (problem.flat_u ? "u" : "v") +
+             " is the same)";
+    }
+    return "zero-area uv (edge-on to " + direction + ")";
+  }
+  std::string text;
+  if (flags & kFaceMirrored) {
+    text = problem.switches_mirror ? "mirrored uv (turned over by the switches and ranges)"
+                                   : "mirrored uv (faces away from " + direction + ")";
+  }
+  if (flags & kFaceStretched) {
+    if (!text.empty()) text += ", ";
+    text += "stretched uv " + Ratio(problem.stretch);
+    text += problem.range_squeeze > kStretchLimit
+                ? " (the u and v ranges squeeze the texture " + Ratio(problem.range_squeeze) + ")"
+                : " (steep to " + direction + ")";
+  }
+  return text;
 }
 
 std::string FaceProblemText(const Model& model, const ProjectionReport& report,
                             const WorkedFace& worked, const MapParameters& params) {
-  const std::string direction = DirectionOf(model, worked, params);
-  const FaceFlags flags = worked.new_flags;
-  if (flags & kFaceDegenerate) return "degenerate face (no area)";
-  if (flags & kFaceZeroArea) {
-    if (report.flat_u || report.flat_v) {
-      return std::string("zero-area uv (a flat projection: every ") + (report.flat_u ? "u" : "v") +
-             " is the same)";
-    }
-    return "zero-area uv (edge-on to " + std::string(direction) + ")";
-  }
-  std::string text;
-  if (flags & kFaceMirrored) {
-    text = SwitchesMirror(params) ? "mirrored uv (turned over by the switches and ranges)"
-                                  : "mirrored uv (faces away from " + std::string(direction) + ")";
-  }
-  if (flags & kFaceStretched) {
-    const ModelFace& face = model.faces[worked.face];
-    std::vector<Vec3> positions;
-    std::vector<UV> uvs;
-    const auto corners = model.FaceVertices(face);
-    for (std::uint32_t i = 0; i < face.count; ++i) {
-      positions.push_back(model.vertices[corners[i]].local);
-      uvs.push_back(report.written.corner_uv.empty() ? report.written.uv[corners[i]]
-                                                     : report.written.corner_uv[face.first + i]);
-    }
-    if (!text.empty()) text += ", ";
-    text += "stretched uv " + Ratio(FaceStretch(positions, uvs));
-    text += report.range_squeeze > kStretchLimit
-                ? " (the u and v ranges squeeze the texture " + Ratio(report.range_squeeze) + ")"
-                : " (steep to " + std::string(direction) + ")";
-  }
-  return text;
+  return FaceProblemText(DiagnoseFace(model, report, worked, params));
 }
 
 std::string GroupAdvice(const TextureGroup& group) {
@@ -165,7 +133,8 @@ std::string TurnedFacesNote(std::size_t turned, std::size_t worked) {
 
 std::vector<std::string> ProjectionNotes(const ProjectionReport& report) {
   std::vector<std::string> notes;
-  if (std::string flat = FlatProjectionNote(report.flat_u, report.flat_v); !flat.empty()) notes.push_back(std::move(flat));
+  if (std::string flat = FlatProjectionNote(report.flat_u, report.flat_v); !flat.empty())
+    notes.push_back(std::move(flat));
   if (report.range_squeeze > kStretchLimit) {
     notes.push_back("the u and v ranges squeeze the texture " + Ratio(report.range_squeeze) +
                     ": even a face seen square on is stretched");

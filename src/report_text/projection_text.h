@@ -1,8 +1,9 @@
-// The texts of the projection report, shared by `vantexer-cli check`, `map`'s warning and the
-// model preview.
+// The words of the projection report, shared by `vantexer-cli check`, `map`'s warning, the model
+// preview and the web page: method and face names, the problem of a face, the advice for a
+// texture and the notes on the projection.
 
-#ifndef VANTEXER_REPORT_REPORT_TEXT_H_
-#define VANTEXER_REPORT_REPORT_TEXT_H_
+#ifndef VANTEXER_REPORT_TEXT_PROJECTION_TEXT_H_
+#define VANTEXER_REPORT_TEXT_PROJECTION_TEXT_H_
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "mapping/map_parameters.h"
 #include "model/model.h"
+#include "report/face_problem.h"
 #include "report/projection_report.h"
 
 namespace vantexer {
@@ -28,6 +30,8 @@ std::string FaceLabel(const Model& model, std::uint32_t face);
 // face the new uv leave fine. `report` is the one `face` belongs to, made with `params`.
 std::string FaceProblemText(const Model& model, const ProjectionReport& report,
                             const WorkedFace& face, const MapParameters& params);
+// The same from the face's problem (DiagnoseFace).
+std::string FaceProblemText(const FaceProblem& problem);
 
 // The advice for a texture below kCleanShareAdvice, else empty: its suggestion ("box
 // --keep-aspect: 100 % clean"), or "needs more than one projection", or "no projection leaves any
@@ -50,4 +54,4 @@ std::string FlatProjectionNote(bool flat_u, bool flat_v);
 
 }  // namespace vantexer
 
-#endif  // VANTEXER_REPORT_REPORT_TEXT_H_
+#endif  // VANTEXER_REPORT_TEXT_PROJECTION_TEXT_H_

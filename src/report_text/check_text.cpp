@@ -1,4 +1,4 @@
-#include "report/check_text.h"
+#include "report_text/check_text.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "mapping/line_text.h"
 #include "mapping/number_text.h"
-#include "report/report_text.h"
+#include "report_text/projection_text.h"
 
 namespace vantexer {
 
@@ -90,16 +90,15 @@ std::string CheckText(std::string_view file, const Model& model, const Projectio
 
   if (!report.groups.empty()) {
     TextTable table({false, true, true, true, true, true, false, true, false});
-    table.AddRow({"texture", "faces", "zero-area", "mirrored", "stretched", "fine", "best",
-                  "clean", ""});
+    table.AddRow(
+        {"texture", "faces", "zero-area", "mirrored", "stretched", "fine", "best", "clean", ""});
     for (const TextureGroup& group : report.groups) {
-      table.AddRow({group.texture ? *group.texture : std::string("(none)"),
-                    std::to_string(group.faces), std::to_string(group.new_counts.zero_area),
-                    std::to_string(group.new_counts.mirrored),
-                    std::to_string(group.new_counts.stretched),
-                    std::to_string(group.new_counts.fine),
-                    std::string(FixedMethodName(group.best_method)),
-                    SharePercent(group.clean_share), std::string(GroupAdvice(group))});
+      table.AddRow(
+          {group.texture ? *group.texture : std::string("(none)"), std::to_string(group.faces),
+           std::to_string(group.new_counts.zero_area), std::to_string(group.new_counts.mirrored),
+           std::to_string(group.new_counts.stretched), std::to_string(group.new_counts.fine),
+           std::string(FixedMethodName(group.best_method)), SharePercent(group.clean_share),
+           std::string(GroupAdvice(group))});
     }
     text += table.Text();
   }
@@ -109,9 +108,10 @@ std::string CheckText(std::string_view file, const Model& model, const Projectio
   for (const WorkedFace& worked : report.faces) {
     if (worked.new_flags == 0) continue;
     if (++flagged > faces_shown) continue;
-    text += std::string(file) + ":" + std::to_string(std::uint64_t{model.faces[worked.face].line} + 1) +
-            ": " + FaceLabel(model, worked.face) + ": " +
-            FaceProblemText(model, report, worked, params) + "\n";
+    text += std::string(file) + ":" +
+            std::to_string(std::uint64_t{model.faces[worked.face].line} + 1) + ": " +
+            FaceLabel(model, worked.face) + ": " + FaceProblemText(model, report, worked, params) +
+            "\n";
   }
   if (flagged > faces_shown) {
     text += "  ... and " + std::to_string(flagged - faces_shown) + " more flagged " +
@@ -125,8 +125,9 @@ FailOnFlags ParseFailOn(std::string_view text) {
   for (;;) {
     const std::size_t comma = text.find(',');
     const std::string_view name = Trim(text.substr(0, comma));
-    const auto known = std::find_if(kFailOnNames.begin(), kFailOnNames.end(),
-                                    [&](const FlagName& f) { return EqualsIgnoreCase(f.name, name); });
+    const auto known =
+        std::find_if(kFailOnNames.begin(), kFailOnNames.end(),
+                     [&](const FlagName& f) { return EqualsIgnoreCase(f.name, name); });
     if (known == kFailOnNames.end()) {
       return {0, "expected zero-area, mirrored or stretched, separated by commas, got '" +
                      std::string(name) + "'"};
@@ -148,25 +149,6 @@ std::string FailOnText(FaceFlags flags) {
     text += names[i];
   }
   return text + " uv";
-}
-
-std::size_t FacesWithNewFlags(const ProjectionReport& report, FaceFlags flags) {
-  return static_cast<std::size_t>(
-      std::count_if(report.faces.begin(), report.faces.end(),
-                    [flags](const WorkedFace& face) { return (face.new_flags & flags) != 0; }));
-}
-
-}  // namespace vantexer
-
-namespace vantexer {
-
-std::vector<std::uint32_t> TouchedFacesNewlyFlagged(const ProjectionReport& report,
-                                                    FaceFlags flags) {
-  std::vector<std::uint32_t> faces;
-  for (const WorkedFace& face : report.touched) {
-    if ((face.new_flags & ~face.current_flags & flags) != 0) faces.push_back(face.face);
-  }
-  return faces;
 }
 
 }  // namespace vantexer

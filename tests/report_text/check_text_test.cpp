@@ -1,13 +1,15 @@
 // What `check` prints and what `map` tells, on scripts whose answers are worked out by hand.
 
-#include "report/check_text.h"
+#include "report_text/check_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "report/flagged_faces.h"
 #include "report/map_check.h"
 #include "report/report_scripts.h"
+#include "report_text/map_check_text.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -83,9 +85,9 @@ TEST(CheckTextTest, SharePercentNeverRoundsUpToTheAdvice) {
   const struct {
     double share;
     const char* text;
-  } rows[] = {{0, "0 %"},        {0.004, "0 %"},    {0.29, "29 %"}, {0.5, "50 %"},
-              {0.6999, "69 %"},  {0.7, "70 %"},     {0.999, "99 %"}, {1, "100 %"},
-              {0.69999999999999, "69 %"}};
+  } rows[] = {{0, "0 %"},      {0.004, "0 %"},   {0.29, "29 %"},
+              {0.5, "50 %"},   {0.6999, "69 %"}, {0.7, "70 %"},
+              {0.999, "99 %"}, {1, "100 %"},     {0.69999999999999, "69 %"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.share);
     EXPECT_EQ(SharePercent(row.share), row.text);
@@ -110,8 +112,8 @@ TEST(CheckTextTest, FailOnNamesAnySubsetOfThreeFlags) {
     EXPECT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.flags, row.flags);
   }
-  for (const char* bad : {"", "zero_area", "mirrored,", ",mirrored", "degenerate", "fine",
-                          "mirrored stretched"}) {
+  for (const char* bad :
+       {"", "zero_area", "mirrored,", ",mirrored", "degenerate", "fine", "mirrored stretched"}) {
     SCOPED_TRACE(bad);
     const FailOnFlags parsed = ParseFailOn(bad);
     EXPECT_EQ(parsed.flags, 0);
@@ -151,10 +153,11 @@ TEST(MapCheckTest, WarningLineAndDryRunCounts) {
        "`vantexer-cli check`",
        "; 2 worked faces: 2 zero-area uv, 0 mirrored uv; the projection is flat (every v the "
        "same)"},
-      {"one face under Top", MapCheckOf(Check(Box().substr(0, Box().find("\ntexture front")) +
-                                                  "\nquad 4 3 7 8\nclumpend\n",
-                                              Method(kTop))
-                                            .report),
+      {"one face under Top",
+       MapCheckOf(
+           Check(Box().substr(0, Box().find("\ntexture front")) + "\nquad 4 3 7 8\nclumpend\n",
+                 Method(kTop))
+               .report),
        "", "; 1 worked face: 0 zero-area uv, 0 mirrored uv"},
       {"too big", unchecked,
        "box.rwx: faces not checked (a file over 1000 bytes is not read whole to check them); "
