@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QAction>
 #include <QFileDialog>
@@ -198,38 +199,67 @@ void UvLayoutView::paintEvent(QPaintEvent*) {
   painter.drawRect(QRectF(at(0, 0), at(1, 1)));
 
   // The colours of the saved picture (uv_picture.h): every face outlined, the flagged ones
-  // filled with their tint and outlined in a darker shade of it.
-  painter.setRenderHint(QPainter::Antialiasing, layout_.FaceCount() < 20000);
+  // filled with their tint and outlined in a darker shade of it. A large layout is drawn with
+  // hairlines, without smoothing, and only where it is in view.
+  const bool large = layout_.FaceCount() >= kLargeLayout;
+  painter.setRenderHint(QPainter::Antialiasing, !large);
+  const double pen_width = large ? 0 : 1.5;  // 0: one pixel at any zoom
+  const QRectF shown = rect();
   QPainterPath plain;
   QPainterPath tinted[kTintCount];
+  std::vector<QLineF> plain_edges, tinted_edges[kTintCount];
+  // Filled one by one: filling one path of many thousand polygons takes seconds.
+  std::vector<QPolygonF> tinted_faces[kTintCount];
   for (std::size_t f = 0; f < layout_.FaceCount(); ++f) {
     QPolygonF polygon;
     for (std::uint32_t c = layout_.starts[f]; c < layout_.starts[f + 1]; ++c) {
       polygon << at(layout_.uv[2 * c], layout_.uv[2 * c + 1]);
     }
-    polygon << polygon.front();
+    if (polygon.isEmpty()) continue;
     const int tint = tints_shown_ ? static_cast<int>(layout_.tints[f]) : 0;
+    if (large) {
+      if (!shown.intersects(polygon.boundingRect().adjusted(-1, -1, 1, 1))) continue;
+      std::vector<QLineF>& edges = tint == 0 ? plain_edges : tinted_edges[tint];
+      for (qsizetype i = 0; i < polygon.size(); ++i) {
+        edges.emplace_back(polygon[i], polygon[(i + 1) % polygon.size()]);
+      }
+      if (tint != 0) tinted_faces[tint].push_back(std::move(polygon));
+      continue;
+    }
+    polygon << polygon.front();
     (tint == 0 ? plain : tinted[tint]).addPolygon(polygon);
   }
-  painter.setPen(QPen(ColorOf(kUvOutlineColor), 1.5));
-  painter.drawPath(plain);
+  painter.setPen(QPen(ColorOf(kUvOutlineColor), pen_width));
+  if (large) {
+    painter.drawLines(plain_edges.data(), static_cast<int>(plain_edges.size()));
+  } else {
+    painter.drawPath(plain);
+  }
   for (int t = 1; t < kTintCount; ++t) {
     const auto tint = static_cast<FaceTint>(t);
-    painter.setPen(QPen(ColorOf(UvTintOutline(tint)), 1.5));
+    if (large) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(ColorOf(UvTintFill(tint)));
+      for (const QPolygonF& face : tinted_faces[t]) painter.drawPolygon(face);
+      painter.setPen(QPen(ColorOf(UvTintOutline(tint)), pen_width));
+      painter.drawLines(tinted_edges[t].data(), static_cast<int>(tinted_edges[t].size()));
+      continue;
+    }
+    painter.setPen(QPen(ColorOf(UvTintOutline(tint)), pen_width));
     painter.setBrush(ColorOf(UvTintFill(tint)));
     painter.drawPath(tinted[t]);
   }
   painter.setBrush(Qt::NoBrush);
   // Seams: where the projection cuts faces that share vertex lines apart.
   if (!layout_.seams.empty()) {
-    QPainterPath seams;
+    std::vector<QLineF> seams;
     for (std::size_t i = 0; i + 1 < layout_.seams.size(); i += 2) {
       const std::uint32_t a = layout_.seams[i], b = layout_.seams[i + 1];
-      seams.moveTo(at(layout_.uv[2 * a], layout_.uv[2 * a + 1]));
-      seams.lineTo(at(layout_.uv[2 * b], layout_.uv[2 * b + 1]));
+      seams.emplace_back(at(layout_.uv[2 * a], layout_.uv[2 * a + 1]),
+                         at(layout_.uv[2 * b], layout_.uv[2 * b + 1]));
     }
-    painter.setPen(QPen(QColor(255, 120, 0), 1.5));
-    painter.drawPath(seams);
+    painter.setPen(QPen(QColor(255, 120, 0), large ? 0 : 1.5));
+    painter.drawLines(seams.data(), static_cast<int>(seams.size()));
   }
 
   if (range_shown_) {

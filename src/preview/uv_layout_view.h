@@ -7,6 +7,7 @@
 #ifndef VANTEXER_PREVIEW_UV_LAYOUT_VIEW_H_
 #define VANTEXER_PREVIEW_UV_LAYOUT_VIEW_H_
 
+#include <cstddef>
 #include <optional>
 
 #include <QImage>
@@ -23,6 +24,9 @@ namespace vantexer {
 
 class UvLayoutView : public QWidget {
  public:
+  // From this many faces on the layout is drawn plainly: one-pixel outlines, no smoothing.
+  static constexpr std::size_t kLargeLayout = 20000;
+
   explicit UvLayoutView(QWidget* parent = nullptr);
 
   // A new layout keeps the zoom; so does a new range.
