@@ -741,6 +741,11 @@ TEST_F(ModelPreviewTest, ChangesOnABigModelReturnBeforeTheirFrame) {
   if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
     QCoreApplication::processEvents();
     preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-grid.png"));
+    // The layout of 99,856 faces, drawn on its own thread.
+    preview.Tabs()->setCurrentIndex(0);
+    QTest::qWait(3000);
+    preview.grab().save(QString::fromLocal8Bit(folder) +
+                        QStringLiteral("/preview-grid-layout.png"));
   }
 }
 
