@@ -23,6 +23,7 @@ struct MapScope {
   std::optional<std::string> proto;       // the faces of this proto, compared without case
 
   bool empty() const { return !texture && !face_tag && !clump_tag && !proto; }
+  bool operator==(const MapScope&) const = default;  // names compared with case
 };
 
 // The texture name a scope stores for a name as written on the command line or in a model
@@ -55,6 +56,7 @@ struct ProjectionChoice {
     return kind == other.kind && keep_aspect == other.keep_aspect && tile == other.tile &&
            caps == other.caps;
   }
+  bool operator==(const ProjectionChoice&) const = default;
 };
 
 // The arguments of MapUV after the two line lists, plus the scope of a scoped run and the
@@ -74,6 +76,8 @@ struct MapParameters {
     AxisZ = r.AxisZ;
     AngleDeg = r.AngleDeg;
   }
+  // Every field equal (names with case): the same run.
+  bool operator==(const MapParameters&) const = default;
 };
 
 // The lines a scoped run may work: one entry per line of the input, non-zero for a line that may

@@ -5,11 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
-#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,31 +15,34 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
-#include <QTextDocument>
-#include <QPainter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "base/mapping_method.h"
 #include "command/map_request.h"
-#include "mapping/number_text.h"
 #include "mapping/model_file.h"
 #include "mapping/model_kind.h"
+#include "mapping/number_text.h"
 #include "model/model_scope.h"
-#include "report_text/check_text.h"
-#include "report_text/projection_text.h"
 #include "preview/model_view.h"
 #include "preview/uv_layout_view.h"
+#include "report_text/check_text.h"
+#include "report_text/projection_text.h"
 #include "scene/face_tints.h"
+#include "scene/preview_worker.h"
 #include "scene/projection_arrow.h"
 #include "scene/texture_files.h"
 #include "scene/word_diff.h"
@@ -148,7 +149,8 @@ ModelPreviewWindow::ModelPreviewWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   resize(1000, 640);
 }
 
-ModelPreviewWindow::~ModelPreviewWindow() = default;
+// The worker stops first: it posts its frames to this window.
+ModelPreviewWindow::~ModelPreviewWindow() { worker_.reset(); }
 
 void ModelPreviewWindow::CreateControls() {
   auto* layout = new QVBoxLayout(this);
@@ -307,9 +309,18 @@ void ModelPreviewWindow::CreateControls() {
   splitter_->setStretchFactor(1, 2);
   layout->addWidget(splitter_, 1);
 
+  auto* status_bar = new QHBoxLayout();
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("status"));
-  layout->addWidget(status_);
+  status_bar->addWidget(status_, 1);
+  updating_ = new QLabel(QStringLiteral("updating\u2026"), this);
+  updating_->setObjectName(QStringLiteral("updating"));
+  updating_->setToolTip(
+      QStringLiteral("The view, the layout and the tables show the settings before the change "
+                     "until the new ones are computed"));
+  updating_->hide();
+  status_bar->addWidget(updating_);
+  layout->addLayout(status_bar);
 
   connect(scope_box_, &QComboBox::activated, this, &ModelPreviewWindow::ScopePicked);
   for (QRadioButton* radio : {new_uv_, current_uv_}) {
@@ -333,12 +344,19 @@ void ModelPreviewWindow::CreateControls() {
         texture_folder_.isEmpty() ? QFileInfo(model_path_).absolutePath() : texture_folder_);
     if (!folder.isEmpty()) SetTextureFolder(folder);
   });
-  report_timer_ = new QTimer(this);
-  report_timer_->setSingleShot(true);
-  report_timer_->setInterval(0);
-  connect(report_timer_, &QTimer::timeout, this, &ModelPreviewWindow::RefreshReport);
-  connect(tabs_, &QTabWidget::currentChanged, this, [this] {
-    if (changes_stale_) RefreshChanges();
+  request_timer_ = new QTimer(this);
+  request_timer_->setSingleShot(true);
+  request_timer_->setInterval(0);
+  connect(request_timer_, &QTimer::timeout, this, &ModelPreviewWindow::RequestFrame);
+  updating_timer_ = new QTimer(this);
+  updating_timer_->setSingleShot(true);
+  updating_timer_->setInterval(150);
+  connect(updating_timer_, &QTimer::timeout, this, [this] {
+    if (FramePending()) updating_->show();
+  });
+  // The changes are computed only while their tab is shown.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == 2 && changes_stale_ && worker_ && !request_timer_->isActive()) RequestFrame();
   });
 }
 
@@ -367,19 +385,36 @@ bool ModelPreviewWindow::OpenModel(const QString& path) {
     UpdateTitle();
     return false;
   }
+  std::unique_ptr<PreviewSession> session;
   try {
-    session_ = std::make_unique<PreviewSession>(LoadLines(file));
+    session = std::make_unique<PreviewSession>(LoadLines(file));
   } catch (const std::exception& e) {
-    session_.reset();
     model_status_ = QString::fromStdString(e.what());
     status_->setText(model_status_);
     UpdateTitle();
     return false;
   }
-  const PreviewMesh& mesh = session_->Mesh();
+  // What the window reads of the model later is copied now; the mesh is shared, read only.
+  const std::shared_ptr<const PreviewMesh> mesh_pointer = session->MeshPointer();
+  const PreviewMesh& mesh = *mesh_pointer;
+  choices_ = session->Choices();
+  warnings_ = session->GetModel().warnings;
+  warnings_not_kept_ = session->GetModel().warnings_not_kept;
   texture_folders_ = TextureFolders(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString(),
                                     QFile::encodeName(texture_folder_).toStdString());
-  view_->SetModel(session_->MeshPointer(), session_->GetModel().materials, texture_folders_);
+  view_->SetModel(mesh_pointer, session->GetModel().materials, texture_folders_);
+  // From here on the session is the worker's alone. Its frames come back through the event
+  // loop; one posted for an earlier model, or superseded meanwhile, is dropped there.
+  const std::uint64_t serial = ++model_serial_;
+  worker_ = std::make_unique<PreviewWorker>(std::move(session), [this, serial](PreviewFrame frame) {
+    auto posted = std::make_shared<PreviewFrame>(std::move(frame));
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial, posted] {
+          if (serial == model_serial_) ApplyFrame(std::move(*posted));
+        },
+        Qt::QueuedConnection);
+  });
   FillScopeBox();
   if (!kept.empty() && !ChooseScope(kept)) emit ScopeChanged();  // gone: the whole model
   UpdateTitle();
@@ -393,8 +428,7 @@ bool ModelPreviewWindow::OpenModel(const QString& path) {
                   .arg(view_->TexturesFound())
                   .arg(view_->TexturesNamed());
   }
-  const std::size_t warnings =
-      session_->GetModel().warnings.size() + session_->GetModel().warnings_not_kept;
+  const std::size_t warnings = warnings_.size() + warnings_not_kept_;
   if (warnings > 0) status += QStringLiteral("; %1 warnings while reading").arg(warnings);
   model_status_ = status;
   status_->setText(params_message_.isEmpty() ? model_status_ : params_message_);
@@ -402,7 +436,21 @@ bool ModelPreviewWindow::OpenModel(const QString& path) {
 }
 
 void ModelPreviewWindow::CloseModel() {
-  session_.reset();
+  // Waits for the worker's step under way; what it posted before is dropped by the serial.
+  worker_.reset();
+  ++model_serial_;
+  asked_ = shown_ = 0;
+  request_timer_->stop();
+  updating_timer_->stop();
+  updating_->hide();
+  choices_.clear();
+  warnings_.clear();
+  warnings_not_kept_ = 0;
+  shown_request_.reset();
+  shown_report_.reset();
+  shown_unreadable_.clear();
+  find_line_.clear();
+  changes_stale_ = true;
   model_path_.clear();
   scope_ = MapScope{};
   view_->ClearModel();
@@ -422,8 +470,8 @@ void ModelPreviewWindow::CloseModel() {
 void ModelPreviewWindow::FillScopeBox() {
   scope_box_->clear();
   scope_box_->addItem(QStringLiteral("Whole model"));
-  if (!session_) return;
-  for (const ScopeChoice& choice : session_->Choices()) {
+  if (!worker_) return;
+  for (const ScopeChoice& choice : choices_) {
     scope_box_->addItem(QString::fromStdString(ScopeText(choice.scope)));
   }
   scope_box_->setCurrentIndex(0);
@@ -434,15 +482,14 @@ QString ModelPreviewWindow::ScopeCaption() const {
 }
 
 bool ModelPreviewWindow::ChooseScope(const MapScope& scope) {
-  if (!session_) return false;
+  if (!worker_) return false;
   if (scope.empty()) {
     scope_box_->setCurrentIndex(0);
     ScopePicked(0);
     return true;
   }
-  const auto& choices = session_->Choices();
-  for (std::size_t i = 0; i < choices.size(); ++i) {
-    if (SameScope(choices[i].scope, scope)) {
+  for (std::size_t i = 0; i < choices_.size(); ++i) {
+    if (SameScope(choices_[i].scope, scope)) {
       scope_box_->setCurrentIndex(static_cast<int>(i) + 1);
       ScopePicked(static_cast<int>(i) + 1);
       return true;
@@ -453,8 +500,8 @@ bool ModelPreviewWindow::ChooseScope(const MapScope& scope) {
 
 void ModelPreviewWindow::ScopePicked(int index) {
   MapScope picked;
-  if (session_ && index > 0 && static_cast<std::size_t>(index) <= session_->Choices().size()) {
-    picked = session_->Choices()[static_cast<std::size_t>(index) - 1].scope;
+  if (worker_ && index > 0 && static_cast<std::size_t>(index) <= choices_.size()) {
+    picked = choices_[static_cast<std::size_t>(index) - 1].scope;
   }
   if (SameScope(picked, scope_)) return;
   scope_ = picked;
@@ -550,55 +597,67 @@ void ModelPreviewWindow::ProjectionPicked() {
 
 void ModelPreviewWindow::Refresh() {
   changes_stale_ = true;
-  if (!session_) return;
-  const std::optional<MapParameters> run = RunParameters();
-  const bool projected = run.has_value();
-  if (projected) session_->Project(*run);
+  if (!worker_) return;
   const QString problem = params_message_.isEmpty() ? ProjectionProblem() : params_message_;
   status_->setText(problem.isEmpty() ? model_status_ : problem);
-  // What the view, the layout and the tables show follows as soon as the events of this change
-  // are handled, all at once: a burst of changes computes them once.
-  report_timer_->start();
+  // The frame is asked for as soon as the events of this change are handled: a burst of changes
+  // asks once.
+  request_timer_->start();
 }
 
-void ModelPreviewWindow::FlushReport() {
-  if (!report_timer_->isActive()) return;
-  report_timer_->stop();
-  RefreshReport();
+void ModelPreviewWindow::RequestFrame() {
+  request_timer_->stop();
+  if (!worker_) return;
+  PreviewRequest request;
+  request.run = RunParameters();
+  request.show_new = new_uv_->isChecked();
+  request.changes = tabs_->currentIndex() == 2;
+  request.keep_changes = kShownChanges;
+  asked_ = worker_->Request(std::move(request));
+  if (!updating_->isVisible()) updating_timer_->start();
 }
 
-void ModelPreviewWindow::RefreshReport() {
-  if (!session_) return;
-  const std::optional<MapParameters> run = RunParameters();
-  const bool show_new = session_->Projected() && run && new_uv_->isChecked();
+bool ModelPreviewWindow::FramePending() const {
+  return worker_ && (request_timer_->isActive() || asked_ != shown_);
+}
+
+void ModelPreviewWindow::WaitForFrame() {
+  if (request_timer_->isActive()) RequestFrame();
+  while (FramePending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void ModelPreviewWindow::ApplyFrame(PreviewFrame frame) {
+  // A frame asked for before the latest change is never shown.
+  if (frame.generation != asked_) return;
+  shown_ = frame.generation;
+  updating_timer_->stop();
+  updating_->hide();
+  shown_request_ = frame.request;
+  if (!frame.error.empty()) {
+    status_->setText(QString::fromStdString(frame.error));
+    return;
+  }
   // The uv, the arrow, the tints, the layout and the tables change together, from the same
   // settings, in one frame.
-  std::vector<float> corner_uv(2 * session_->Mesh().CornerCount());
-  session_->FillCornerUv(show_new, corner_uv);
-  view_->SetCornerUv(std::move(corner_uv));
-  // A planar projection looks along one direction, turned as the worked faces are drawn; the
-  // other kinds look along many.
-  if (run && !run->DeleteUV && run->projection.kind == ProjectionKind::kPlanar) {
-    view_->SetArrow(session_->Arrow());
-  } else {
-    view_->SetArrow({});
-  }
+  const std::optional<MapParameters>& run = frame.request.run;
+  view_->SetCornerUv(std::move(frame.corner_uv));
+  view_->SetArrow(std::move(frame.arrow));
   if (run && !run->DeleteUV) {
     uv_layout_->SetRange({run->MinU, run->MinV, run->MaxU, run->MaxV}, true);
   } else {
     uv_layout_->SetRange({}, false);
   }
-  std::vector<float> corner_tints(session_->Mesh().CornerCount());
-  session_->FillCornerTints(show_new, corner_tints);
-  view_->SetCornerTints(std::move(corner_tints));
-  uv_layout_->SetLayout(session_->Layout(show_new));
+  view_->SetCornerTints(std::move(frame.corner_tints));
+  uv_layout_->SetLayout(std::move(frame.layout));
+  shown_report_ = std::move(frame.report);
+  shown_unreadable_ = std::move(frame.unreadable);
   ShowReport();
   ShowProblems();
-  if (tabs_->currentIndex() == 2) RefreshChanges();
+  if (frame.request.changes) ShowChanges(frame.changes);
 }
 
 void ModelPreviewWindow::ShowReport() {
-  const ProjectionReport* report = session_ ? session_->Report() : nullptr;
+  const ProjectionReport* report = shown_report_ ? &*shown_report_ : nullptr;
   const struct {
     const char* caption;
     std::size_t FlagCounts::*field;
@@ -668,7 +727,7 @@ void ModelPreviewWindow::ShowReport() {
 
 void ModelPreviewWindow::ShowProblems() {
   problems_table_->setRowCount(0);
-  if (!session_) {
+  if (!worker_) {
     tabs_->setTabText(3, QStringLiteral("Problems"));
     return;
   }
@@ -676,13 +735,13 @@ void ModelPreviewWindow::ShowProblems() {
     QString line, text;
   };
   std::vector<Row> rows;
-  const Model& model = session_->GetModel();
-  for (const ModelWarning& warning : model.warnings) {
+  for (const ModelWarning& warning : warnings_) {
     rows.push_back({QString::number(warning.line + 1), FromBytes(warning.message)});
   }
-  if (model.warnings_not_kept > 0) {
-    rows.push_back({QString(), QStringLiteral("... and %1 more warnings while reading")
-                                   .arg(model.warnings_not_kept)});
+  if (warnings_not_kept_ > 0) {
+    rows.push_back(
+        {QString(),
+         QStringLiteral("... and %1 more warnings while reading").arg(warnings_not_kept_)});
   }
   QStringList folders;
   for (const std::filesystem::path& folder : texture_folders_) {
@@ -694,7 +753,7 @@ void ModelPreviewWindow::ShowProblems() {
     rows.push_back({QString(), QStringLiteral("texture '%1' not found; looked for in %2")
                                    .arg(FromBytes(name), where)});
   }
-  for (const PreviewSession::LineProblem& p : session_->UnreadableLines()) {
+  for (const PreviewSession::LineProblem& p : shown_unreadable_) {
     rows.push_back({QString::number(p.line + 1),
                     FromBytes(p.message) + QStringLiteral(" (\"proceed!\" cannot read it)")});
   }
@@ -713,10 +772,18 @@ void ModelPreviewWindow::ShowProblems() {
 void ModelPreviewWindow::ShowProblemLine(int row) {
   const QTableWidgetItem* item = problems_table_->item(row, 0);
   if (item == nullptr || item->text().isEmpty()) return;
+  // Found once the changes of the settings shown are there.
+  find_line_ = item->text();
   tabs_->setCurrentIndex(2);
-  if (changes_stale_) RefreshChanges();
+  if (!changes_stale_) SelectFoundLine();
+}
+
+void ModelPreviewWindow::SelectFoundLine() {
+  const QString line = find_line_;
+  find_line_.clear();
+  if (line.isEmpty()) return;
   for (int r = 0; r < changes_table_->rowCount(); ++r) {
-    if (changes_table_->item(r, 0)->text() == item->text()) {
+    if (changes_table_->item(r, 0)->text() == line) {
       changes_table_->selectRow(r);
       changes_table_->scrollToItem(changes_table_->item(r, 0));
       return;
@@ -726,11 +793,12 @@ void ModelPreviewWindow::ShowProblemLine(int row) {
 
 void ModelPreviewWindow::SetTextureFolder(const QString& folder) {
   texture_folder_ = folder;
-  if (!model_path_.isEmpty() && session_) OpenModel(model_path_);
+  if (!model_path_.isEmpty() && worker_) OpenModel(model_path_);
 }
 
 void ModelPreviewWindow::UseGroup(int row) {
-  const ProjectionReport* report = session_ ? session_->Report() : nullptr;
+  // The report shown, whose row was clicked.
+  const ProjectionReport* report = shown_report_ ? &*shown_report_ : nullptr;
   if (report == nullptr || row < 0 || static_cast<std::size_t>(row) >= report->groups.size()) {
     return;
   }
@@ -746,19 +814,16 @@ void ModelPreviewWindow::UseGroup(int row) {
   emit UseMethodRequested(group.best_method);
 }
 
-void ModelPreviewWindow::RefreshChanges() {
+void ModelPreviewWindow::ShowChanges(const std::optional<ChangeList>& listed) {
   changes_stale_ = false;
   changes_table_->setRowCount(0);
-  if (!session_) {
-    changes_label_->clear();
-    return;
-  }
-  const std::optional<MapParameters> run = RunParameters();
-  if (!run) {
+  if (!listed) {
+    // No mapping: the frame's settings are the window's, so this says why.
     changes_label_->setText(params_message_.isEmpty() ? ProjectionProblem() : params_message_);
+    find_line_.clear();
     return;
   }
-  const ChangeList changes = session_->Changes(*run, kShownChanges);
+  const ChangeList& changes = *listed;
   changes_table_->setUpdatesEnabled(false);
   changes_table_->setRowCount(static_cast<int>(changes.first.size()));
   for (int r = 0; r < static_cast<int>(changes.first.size()); ++r) {
@@ -790,6 +855,7 @@ void ModelPreviewWindow::RefreshChanges() {
   } else {
     changes_label_->setText(QStringLiteral("\"proceed!\" would change %1 lines.").arg(changes.total));
   }
+  SelectFoundLine();
 }
 
 PreviewSettings ModelPreviewWindow::CurrentSettings() const {

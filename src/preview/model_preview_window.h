@@ -1,18 +1,22 @@
 // The model preview: a window of its own that shows the selected model textured with the uv the
 // main window's settings would write, live, with the uv layout, the projection report, the
-// scope and the lines "proceed!" would change beside it.
+// scope and the lines "proceed!" would change beside it. What the settings give is computed by
+// a worker thread (PreviewWorker), which owns the model's session once it is read; the window
+// applies each frame it delivers in one go.
 
 #ifndef VANTEXER_PREVIEW_MODEL_PREVIEW_WINDOW_H_
 #define VANTEXER_PREVIEW_MODEL_PREVIEW_WINDOW_H_
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <optional>
+#include <vector>
 
 #include <QString>
 #include <QWidget>
 
+#include "scene/preview_frame.h"
 #include "scene/preview_session.h"
 #include "settings/preview_settings.h"
 
@@ -31,6 +35,7 @@ class QToolButton;
 namespace vantexer {
 
 class ModelView;
+class PreviewWorker;
 class UvLayoutView;
 
 // The first existing local file named "*.rwx" (any case) a drag carries; empty when it carries
@@ -52,16 +57,22 @@ class ModelPreviewWindow : public QWidget {
   // Shows nothing (no model selected).
   void CloseModel();
   QString ModelPath() const { return model_path_; }
-  bool HasModel() const { return session_ != nullptr; }
+  bool HasModel() const { return worker_ != nullptr; }
 
-  // The mapping as the main window's controls stand. The new uv is shown at once; the report's
-  // tints, the uv layout, the report and the changed lines follow when the events of the change
-  // are handled (FlushReport does it at once).
+  // The mapping as the main window's controls stand. Returns at once: the new uv, the arrow,
+  // the tints, the uv layout, the report and the changed lines follow together when the worker
+  // has computed them; a newer change meanwhile supersedes this one.
   void SetParameters(const MapParameters& params);
   // The controls hold no mapping (a box without a number): `message` says which, the view
   // keeps the file's current uv.
   void SetParametersInvalid(const QString& message);
-  void FlushReport();
+  // Until the frame of the current settings is shown, handles events (for tests and the
+  // benchmark; the window never waits).
+  void WaitForFrame();
+  // A change is not shown yet: its frame is asked for or under way.
+  bool FramePending() const;
+  // The settings of the frame shown (none before the first).
+  const std::optional<PreviewRequest>& ShownRequest() const { return shown_request_; }
 
   // The scope chosen in the window: the whole model unless one is picked.
   const MapScope& Scope() const { return scope_; }
@@ -112,7 +123,7 @@ class ModelPreviewWindow : public QWidget {
   QLabel* ChangesLabel() const { return changes_label_; }
   QTableWidget* ProblemsTable() const { return problems_table_; }
   QLabel* StatusLabel() const { return status_; }
-  const PreviewSession* Session() const { return session_.get(); }
+  QLabel* UpdatingLabel() const { return updating_; }
 
  signals:
   // The user picked another scope.
@@ -137,20 +148,38 @@ class ModelPreviewWindow : public QWidget {
   void FillScopeBox();
   void UpdateTitle();
   void Refresh();
-  void RefreshChanges();
-  void RefreshReport();
+  // Asks the worker for the frame of the current settings.
+  void RequestFrame();
+  void ApplyFrame(PreviewFrame frame);
+  void ShowChanges(const std::optional<ChangeList>& changes);
   void ShowReport();
   void ApplySwitches();
   void ScopePicked(int index);
   void UseGroup(int row);
   void ShowProblems();
   void ShowProblemLine(int row);
+  void SelectFoundLine();
   void ProjectionPicked();
   // The main window's parameters with the window's scope and projection: what "proceed!" runs.
   std::optional<MapParameters> RunParameters() const;
   void ApplySidePane();
 
-  std::unique_ptr<PreviewSession> session_;
+  std::unique_ptr<PreviewWorker> worker_;
+  // What the window itself needs of the model, copied when it is read: the worker owns the
+  // session.
+  std::vector<ScopeChoice> choices_;
+  std::vector<ModelWarning> warnings_;
+  std::size_t warnings_not_kept_ = 0;
+  // Counts the models read: a frame posted for an earlier one is dropped.
+  std::uint64_t model_serial_ = 0;
+  // The generation of the frame last asked for, and of the one shown.
+  std::uint64_t asked_ = 0, shown_ = 0;
+  // Of the frame shown: its settings, its report (which "Use" reads) and its unreadable lines.
+  std::optional<PreviewRequest> shown_request_;
+  std::optional<ProjectionReport> shown_report_;
+  std::vector<PreviewSession::LineProblem> shown_unreadable_;
+  // A line of the Problems tab to find among the changes once they are shown.
+  QString find_line_;
   QString model_path_;
   std::optional<MapParameters> params_;
   QString params_message_;
@@ -187,7 +216,11 @@ class ModelPreviewWindow : public QWidget {
   std::vector<std::filesystem::path> texture_folders_;
   QLabel* changes_label_ = nullptr;
   QLabel* status_ = nullptr;
-  QTimer* report_timer_ = nullptr;
+  QLabel* updating_ = nullptr;
+  // Asks for the frame once the events of a change are handled: a burst of changes asks once.
+  QTimer* request_timer_ = nullptr;
+  // Shows "updating..." when a frame is slow to come, not for every quick one.
+  QTimer* updating_timer_ = nullptr;
 };
 
 }  // namespace vantexer

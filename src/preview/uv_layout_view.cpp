@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QFileDialog>
@@ -53,8 +59,11 @@ UvLayoutView::UvLayoutView(QWidget* parent) : QWidget(parent) {
   setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+UvLayoutView::~UvLayoutView() { renderer_.reset(); }
+
 void UvLayoutView::SetLayout(UvLayout layout) {
-  layout_ = std::move(layout);
+  layout_ = std::make_shared<const UvLayout>(std::move(layout));
+  ++layout_serial_;
   update();
 }
 
@@ -71,7 +80,7 @@ void UvLayoutView::SetTintsShown(bool shown) {
 
 UvRect UvLayoutView::ViewRect() const {
   if (zoomed_) return *zoomed_;
-  return UvViewRect(layout_, range_shown_ ? range_ : UvRect{0, 0, 1, 1});
+  return UvViewRect(*layout_, range_shown_ ? range_ : UvRect{0, 0, 1, 1});
 }
 
 void UvLayoutView::Fit() {
@@ -141,7 +150,7 @@ void UvLayoutView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 QString UvLayoutView::SavePng(const QString& path, int size) const {
-  const UvPicture picture = DrawUvPicture(layout_, size, tints_shown_);
+  const UvPicture picture = DrawUvPicture(*layout_, size, tints_shown_);
   const QImage image(picture.rgba.data(), picture.size, picture.size, picture.size * 4,
                      QImage::Format_RGBA8888);
   QSaveFile file(path);
@@ -166,6 +175,159 @@ void UvLayoutView::AskAndSavePng() {
     QMessageBox::warning(this, QStringLiteral("Save as PNG"),
                          QStringLiteral("Cannot write %1: %2").arg(path, why));
   }
+}
+
+namespace {
+
+// Draws the faces of `layout` where `at` puts uv on the painter's device; only what falls in
+// `shown` for a large layout.
+template <typename At>
+void DrawFaces(QPainter& painter, const UvLayout& layout, bool tints, const QRectF& shown,
+               const At& at) {
+  // The colours of the saved picture (uv_picture.h): every face outlined, the flagged ones
+  // filled with their tint and outlined in a darker shade of it. A large layout is drawn with
+  // hairlines, without smoothing, and only where it is in view.
+  const bool large = layout.FaceCount() >= UvLayoutView::kLargeLayout;
+  painter.setRenderHint(QPainter::Antialiasing, !large);
+  const double pen_width = large ? 0 : 1.5;  // 0: one pixel at any zoom
+  QPainterPath plain;
+  QPainterPath tinted[kTintCount];
+  std::vector<QLineF> plain_edges, tinted_edges[kTintCount];
+  // Filled one by one: filling one path of many thousand polygons takes seconds.
+  std::vector<QPolygonF> tinted_faces[kTintCount];
+  for (std::size_t f = 0; f < layout.FaceCount(); ++f) {
+    QPolygonF polygon;
+    for (std::uint32_t c = layout.starts[f]; c < layout.starts[f + 1]; ++c) {
+      polygon << at(layout.uv[2 * c], layout.uv[2 * c + 1]);
+    }
+    if (polygon.isEmpty()) continue;
+    const int tint = tints ? static_cast<int>(layout.tints[f]) : 0;
+    if (large) {
+      if (!shown.intersects(polygon.boundingRect().adjusted(-1, -1, 1, 1))) continue;
+      std::vector<QLineF>& edges = tint == 0 ? plain_edges : tinted_edges[tint];
+      for (qsizetype i = 0; i < polygon.size(); ++i) {
+        edges.emplace_back(polygon[i], polygon[(i + 1) % polygon.size()]);
+      }
+      if (tint != 0) tinted_faces[tint].push_back(std::move(polygon));
+      continue;
+    }
+    polygon << polygon.front();
+    (tint == 0 ? plain : tinted[tint]).addPolygon(polygon);
+  }
+  painter.setPen(QPen(ColorOf(kUvOutlineColor), pen_width));
+  if (large) {
+    painter.drawLines(plain_edges.data(), static_cast<int>(plain_edges.size()));
+  } else {
+    painter.drawPath(plain);
+  }
+  for (int t = 1; t < kTintCount; ++t) {
+    const auto tint = static_cast<FaceTint>(t);
+    if (large) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(ColorOf(UvTintFill(tint)));
+      for (const QPolygonF& face : tinted_faces[t]) painter.drawPolygon(face);
+      painter.setPen(QPen(ColorOf(UvTintOutline(tint)), pen_width));
+      painter.drawLines(tinted_edges[t].data(), static_cast<int>(tinted_edges[t].size()));
+      continue;
+    }
+    painter.setPen(QPen(ColorOf(UvTintOutline(tint)), pen_width));
+    painter.setBrush(ColorOf(UvTintFill(tint)));
+    painter.drawPath(tinted[t]);
+  }
+  painter.setBrush(Qt::NoBrush);
+  // Seams: where the projection cuts faces that share vertex lines apart.
+  if (!layout.seams.empty()) {
+    std::vector<QLineF> seams;
+    for (std::size_t i = 0; i + 1 < layout.seams.size(); i += 2) {
+      const std::uint32_t a = layout.seams[i], b = layout.seams[i + 1];
+      seams.emplace_back(at(layout.uv[2 * a], layout.uv[2 * a + 1]),
+                         at(layout.uv[2 * b], layout.uv[2 * b + 1]));
+    }
+    painter.setPen(QPen(QColor(255, 120, 0), large ? 0 : 1.5));
+    painter.drawLines(seams.data(), static_cast<int>(seams.size()));
+  }
+}
+
+}  // namespace
+
+// Draws large layouts on a thread of its own, the newest asked for first; a drawing superseded
+// meanwhile is dropped.
+class UvLayoutView::Renderer {
+ public:
+  struct Job {
+    PictureKey key;
+    std::shared_ptr<const UvLayout> layout;
+  };
+
+  explicit Renderer(UvLayoutView* view) : view_(view), thread_([this] { Run(); }) {}
+  ~Renderer() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  void Ask(Job job) {
+    {
+      const std::lock_guard lock(mutex_);
+      job_ = std::move(job);
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || job_.has_value(); });
+        if (stop_) return;
+        job = std::move(*job_);
+        job_.reset();
+      }
+      QImage image(job.key.size, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      {
+        QPainter painter(&image);
+        const PictureKey& k = job.key;
+        DrawFaces(painter, *job.layout, k.tints, QRectF(QPointF(0, 0), QSizeF(k.size)),
+                  [&k](double u, double v) {
+                    return QPointF(k.origin.x() + (u - k.view.min_u) * k.scale,
+                                   k.origin.y() + (v - k.view.min_v) * k.scale);
+                  });
+      }
+      const std::lock_guard lock(mutex_);
+      if (stop_) return;
+      if (job_) continue;  // superseded
+      QMetaObject::invokeMethod(
+          view_,
+          [view = view_, key = job.key, picture = std::move(image)] {
+            view->PictureDrawn(key, picture);
+          },
+          Qt::QueuedConnection);
+    }
+  }
+
+  UvLayoutView* const view_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::optional<Job> job_;
+  bool stop_ = false;
+  std::thread thread_;  // last: started once the rest is ready
+};
+
+bool UvLayoutView::PictureKey::operator==(const PictureKey& o) const {
+  return layout == o.layout && view.min_u == o.view.min_u && view.min_v == o.view.min_v &&
+         view.max_u == o.view.max_u && view.max_v == o.view.max_v && origin == o.origin &&
+         scale == o.scale && size == o.size && tints == o.tints;
+}
+
+void UvLayoutView::PictureDrawn(const PictureKey& key, const QImage& picture) {
+  picture_ = picture;
+  picture_key_ = key;
+  update();
 }
 
 void UvLayoutView::paintEvent(QPaintEvent*) {
@@ -197,39 +359,28 @@ void UvLayoutView::paintEvent(QPaintEvent*) {
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(at(0, 0), at(1, 1)));
 
-  // The colours of the saved picture (uv_picture.h): every face outlined, the flagged ones
-  // filled with their tint and outlined in a darker shade of it.
-  painter.setRenderHint(QPainter::Antialiasing, layout_.FaceCount() < 20000);
-  QPainterPath plain;
-  QPainterPath tinted[kTintCount];
-  for (std::size_t f = 0; f < layout_.FaceCount(); ++f) {
-    QPolygonF polygon;
-    for (std::uint32_t c = layout_.starts[f]; c < layout_.starts[f + 1]; ++c) {
-      polygon << at(layout_.uv[2 * c], layout_.uv[2 * c + 1]);
+  if (layout_->FaceCount() < kLargeLayout) {
+    DrawFaces(painter, *layout_, tints_shown_, rect(), at);
+  } else {
+    // Drawn on the renderer's thread; until it is, the picture of the same layout under the
+    // view before (a zoom, a pan) is moved where that view puts it.
+    const PictureKey key{layout_serial_, view, frame.origin, frame.scale, size(), tints_shown_};
+    if (!picture_.isNull() && picture_key_.layout == key.layout) {
+      const double s = frame.scale / picture_key_.scale;
+      painter.save();
+      painter.translate(frame.origin.x() + (picture_key_.view.min_u - view.min_u) * frame.scale -
+                            picture_key_.origin.x() * s,
+                        frame.origin.y() + (picture_key_.view.min_v - view.min_v) * frame.scale -
+                            picture_key_.origin.y() * s);
+      painter.scale(s, s);
+      painter.drawImage(QPointF(0, 0), picture_);
+      painter.restore();
     }
-    polygon << polygon.front();
-    const int tint = tints_shown_ ? static_cast<int>(layout_.tints[f]) : 0;
-    (tint == 0 ? plain : tinted[tint]).addPolygon(polygon);
-  }
-  painter.setPen(QPen(ColorOf(kUvOutlineColor), 1.5));
-  painter.drawPath(plain);
-  for (int t = 1; t < kTintCount; ++t) {
-    const auto tint = static_cast<FaceTint>(t);
-    painter.setPen(QPen(ColorOf(UvTintOutline(tint)), 1.5));
-    painter.setBrush(ColorOf(UvTintFill(tint)));
-    painter.drawPath(tinted[t]);
-  }
-  painter.setBrush(Qt::NoBrush);
-  // Seams: where the projection cuts faces that share vertex lines apart.
-  if (!layout_.seams.empty()) {
-    QPainterPath seams;
-    for (std::size_t i = 0; i + 1 < layout_.seams.size(); i += 2) {
-      const std::uint32_t a = layout_.seams[i], b = layout_.seams[i + 1];
-      seams.moveTo(at(layout_.uv[2 * a], layout_.uv[2 * a + 1]));
-      seams.lineTo(at(layout_.uv[2 * b], layout_.uv[2 * b + 1]));
+    if (!(picture_key_ == key) && !(asked_key_ == key)) {
+      asked_key_ = key;
+      if (!renderer_) renderer_ = std::make_unique<Renderer>(this);
+      renderer_->Ask({key, layout_});
     }
-    painter.setPen(QPen(QColor(255, 120, 0), 1.5));
-    painter.drawPath(seams);
   }
 
   if (range_shown_) {

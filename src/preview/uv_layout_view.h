@@ -2,15 +2,19 @@
 // its neighbours, each outlined, with the range box of the settings and the report's tints. The
 // wheel zooms around the pointer, a drag pans, a double click (or "Fit" in the context menu)
 // shows everything again; "Save as PNG..." writes the layout as `vantexer-cli uvlayout` draws
-// it.
+// it. A large layout is drawn on a thread of its own, so that painting never holds the window.
 
 #ifndef VANTEXER_PREVIEW_UV_LAYOUT_VIEW_H_
 #define VANTEXER_PREVIEW_UV_LAYOUT_VIEW_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include <QImage>
 #include <QPointF>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -23,7 +27,11 @@ namespace vantexer {
 
 class UvLayoutView : public QWidget {
  public:
+  // From this many faces on the layout is drawn plainly: one-pixel outlines, no smoothing.
+  static constexpr std::size_t kLargeLayout = 20000;
+
   explicit UvLayoutView(QWidget* parent = nullptr);
+  ~UvLayoutView() override;
 
   // A new layout keeps the zoom; so does a new range.
   void SetLayout(UvLayout layout);
@@ -31,7 +39,7 @@ class UvLayoutView : public QWidget {
   void SetRange(const UvRect& range, bool shown);
   void SetTintsShown(bool shown);
 
-  const UvLayout& Layout() const { return layout_; }
+  const UvLayout& Layout() const { return *layout_; }
   // The part of uv space in view: UvViewRect until the user zooms or pans.
   UvRect ViewRect() const;
   // The uv under `pixel` (widget coordinates).
@@ -69,7 +77,24 @@ class UvLayoutView : public QWidget {
   Frame CurrentFrame() const;
   void AskAndSavePng();
 
-  UvLayout layout_;
+  // A large layout as drawn for one view, size and tint switch.
+  struct PictureKey {
+    std::uint64_t layout = 0;  // SetLayout's count
+    UvRect view;
+    QPointF origin;
+    double scale = 0;
+    QSize size;
+    bool tints = false;
+    bool operator==(const PictureKey& other) const;
+  };
+  class Renderer;
+  void PictureDrawn(const PictureKey& key, const QImage& picture);
+
+  std::shared_ptr<const UvLayout> layout_ = std::make_shared<const UvLayout>();
+  std::uint64_t layout_serial_ = 0;
+  QImage picture_;
+  PictureKey picture_key_, asked_key_;
+  std::unique_ptr<Renderer> renderer_;  // started for the first large layout
   UvRect range_;
   bool range_shown_ = false;
   bool tints_shown_ = true;

@@ -78,6 +78,8 @@ class PreviewSession {
   // kind or range only projects them again (see the benchmark).
   void Project(const MapParameters& params);
   bool Projected() const { return projected_; }
+  // The parameters of the latest Project.
+  const MapParameters& Parameters() const { return params_; }
   // The uv of each vertex line after a line-for-line run (MapUV's own); for a projection that
   // gives faces uv of their own, the file's uv, with the worked lines' first uv.
   const VertexUv& NewUv() const { return new_uv_; }

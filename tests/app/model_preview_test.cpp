@@ -21,9 +21,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -32,11 +32,13 @@
 #include <QWheelEvent>
 
 #include "app/UnitVantex.h"
+#include "command/map_form.h"
 #include "command/map_request.h"
 #include "preview/model_preview_window.h"
 #include "preview/model_view.h"
 #include "preview/uv_layout_view.h"
 #include "scene/face_tints.h"
+#include "scene/preview_session.h"
 #include "window_fixture.h"
 
 namespace vantexer {
@@ -119,7 +121,7 @@ class ModelPreviewTest : public WindowTest {
 
   QImage Frame() {
     ModelPreviewWindow& preview = Preview();
-    preview.FlushReport();
+    preview.WaitForFrame();
     QCoreApplication::processEvents();
     return preview.View()->grabFramebuffer();
   }
@@ -184,7 +186,7 @@ TEST_F(ModelPreviewTest, TintsAppearForTheBoxUnderTop) {
   // The camera looks from the front, the right and above: two sides are in view.
   EXPECT_GT(TintedPixels(top, FaceTint::kZeroArea), 1000);
   // The report agrees, and switching the tints off takes them away.
-  ASSERT_NE(preview.Session(), nullptr);
+  ASSERT_TRUE(preview.HasModel());
   EXPECT_EQ(preview.CountsTable()->item(2, 1)->text(), QStringLiteral("4"));
   preview.TintFlagsBox()->click();
   EXPECT_EQ(TintedPixels(Frame(), FaceTint::kZeroArea), 0);
@@ -282,7 +284,7 @@ TEST_F(ModelPreviewTest, ViewMenuDropAndSettingsSection) {
 TEST_F(ModelPreviewTest, UvLayoutKeepsItsZoomWhileTheMappingChangesAndFitsANewModel) {
   TFormVantex& form = FormWith(Copy(kExamples / "house.rwx", "house.rwx"));
   ModelPreviewWindow& preview = Preview();
-  preview.FlushReport();
+  preview.WaitForFrame();
   UvLayoutView& layout = *preview.UvLayout();
   ASSERT_GT(layout.Layout().FaceCount(), 0u);
   const QPointF centre(layout.width() / 2.0, layout.height() / 2.0);
@@ -291,7 +293,7 @@ TEST_F(ModelPreviewTest, UvLayoutKeepsItsZoomWhileTheMappingChangesAndFitsANewMo
   QCoreApplication::sendEvent(&layout, &wheel);
   const UvRect zoomed = layout.ViewRect();
   form.rbMethod2->click();
-  preview.FlushReport();
+  preview.WaitForFrame();
   EXPECT_EQ(layout.ViewRect().min_u, zoomed.min_u);
   if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
     QCoreApplication::processEvents();
@@ -314,6 +316,7 @@ TEST_F(ModelPreviewTest, ScopeChosenInThePreviewIsWhatProceedWrites) {
 
   // The changes list shows what "proceed!" then writes: only the roof's lines.
   preview.Tabs()->setCurrentIndex(2);
+  preview.WaitForFrame();
   std::vector<std::string> old_lines, new_lines;
   for (int row = 0; row < preview.ChangesTable()->rowCount(); ++row) {
     old_lines.push_back(preview.ChangesTable()->item(row, 1)->text().toStdString());
@@ -370,7 +373,7 @@ TEST_F(ModelPreviewTest, ScopeStaysWithTheMethodAfterThePreviewCloses) {
   ModelPreviewWindow& preview = Preview();
   EXPECT_EQ(form.lbScope->text(), QStringLiteral("Scope: whole model"));
   EXPECT_TRUE(form.btnWholeModel->isHidden());
-  preview.FlushReport();
+  preview.WaitForFrame();
   int row = -1;
   for (int r = 0; r < preview.GroupsTable()->rowCount(); ++r) {
     if (preview.GroupsTable()->item(r, 0)->text() == QStringLiteral("shingles")) row = r;
@@ -399,7 +402,7 @@ TEST_F(ModelPreviewTest, ScopeStaysWithTheMethodAfterThePreviewCloses) {
   form.mnuModelPreview->trigger();
   EXPECT_EQ(Preview().ScopeBox()->currentText(), QStringLiteral("texture 'shingles'"));
   if (shots != nullptr) {
-    Preview().FlushReport();
+    Preview().WaitForFrame();
     QCoreApplication::processEvents();
     form.screen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/screen-scope.png");
   }
@@ -502,7 +505,7 @@ TEST_F(ModelPreviewTest, UsePicksTheSuggestedProjection) {
   TFormVantex& form = FormWith(Copy(kExamples / "cube.rwx", "cube.rwx"));
   ModelPreviewWindow& preview = Preview();
   form.rbMethod2->click();
-  preview.FlushReport();
+  preview.WaitForFrame();
   ASSERT_EQ(preview.GroupsTable()->rowCount(), 1);
   ResetCalls();
   auto* use = qobject_cast<QPushButton*>(preview.GroupsTable()->cellWidget(0, 4));
@@ -528,7 +531,7 @@ TEST_F(ModelPreviewTest, UsePicksTheSuggestedProjection) {
       QStringLiteral("Model Preview - cube.rwx - texture 'crate' - box")))
       << preview.windowTitle().toStdString();
   if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
-    preview.FlushReport();
+    preview.WaitForFrame();
     QCoreApplication::processEvents();
     preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-cube.png"));
   }
@@ -541,7 +544,7 @@ TEST_F(ModelPreviewTest, UseSetsTheMethodAsAClickWould) {
   ModelPreviewWindow& preview = Preview();
   preview.ProjectionBox()->setCurrentIndex(2);  // cylinder
   form.rbMethod2->click();
-  preview.FlushReport();
+  preview.WaitForFrame();
   int door = -1;
   for (int row = 0; row < preview.GroupsTable()->rowCount(); ++row) {
     if (preview.GroupsTable()->item(row, 0)->text() == QStringLiteral("oak")) door = row;
@@ -577,6 +580,7 @@ TEST_F(ModelPreviewTest, WholeModelProjectionIsShownAndWritten) {
   EXPECT_EQ(preview.windowTitle(),
             QStringLiteral("Model Preview - box.rwx - box, aspect kept"));
   preview.Tabs()->setCurrentIndex(2);
+  preview.WaitForFrame();
   int added = 0;
   for (int row = 0; row < preview.ChangesTable()->rowCount(); ++row) {
     added += preview.ChangesTable()->item(row, 0)->text().startsWith(QStringLiteral("+ after"));
@@ -593,7 +597,7 @@ TEST_F(ModelPreviewTest, WholeModelProjectionIsShownAndWritten) {
   EXPECT_EQ(static_cast<std::size_t>(added), expected.whole->vertex_lines_added);
 
   if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
-    preview.FlushReport();
+    preview.WaitForFrame();
     QCoreApplication::processEvents();
     preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-changes.png"));
   }
@@ -621,7 +625,7 @@ TEST_F(ModelPreviewTest, WholeModelProjectionIsShownAndWritten) {
     preview.Tabs()->setCurrentIndex(0);
     ASSERT_TRUE(preview.OpenModel(Q(Copy(nutcracker, "nutcracker.rwx"))));
     preview.resize(1100, 700);
-    preview.FlushReport();
+    preview.WaitForFrame();
     QCoreApplication::processEvents();
     preview.View()->Fit();
     QCoreApplication::processEvents();
@@ -640,7 +644,7 @@ TEST_F(ModelPreviewTest, ProblemsTabListsWhatIsWrong) {
                 "triangle 1 2 3\nquad 1 2 3 9\nclumpend\nmodelend\n");
   FormWith(model);
   ModelPreviewWindow& preview = Preview();
-  preview.FlushReport();
+  preview.WaitForFrame();
   QTableWidget* problems = preview.ProblemsTable();
   std::vector<std::string> rows;
   for (int r = 0; r < problems->rowCount(); ++r) {
@@ -662,6 +666,116 @@ TEST_F(ModelPreviewTest, ProblemsTabListsWhatIsWrong) {
     QCoreApplication::processEvents();
     preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-problems.png"));
   }
+}
+
+// A grid of side x side vertex lines with uv, drawn as quads between neighbours, in two textures.
+fs::path WriteGrid(const fs::path& path, int side) {
+  std::string text = "modelbegin\nclumpbegin\n";
+  text.reserve(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 72);
+  for (int row = 0; row < side; ++row) {
+    for (int column = 0; column < side; ++column) {
+      text += "vertex " + std::to_string(column * 0.01) + " " +
+              std::to_string(0.05 * ((row * 7 + column * 3) % 11)) + " " +
+              std::to_string(row * 0.01) + " uv 0.5 0.5\n";
+    }
+  }
+  for (int row = 0; row + 1 < side; ++row) {
+    text += row % 2 == 0 ? "texture bark\n" : "texture leaf\n";
+    for (int column = 0; column + 1 < side; ++column) {
+      const int a = row * side + column + 1;
+      text += "quad " + std::to_string(a) + " " + std::to_string(a + side) + " " +
+              std::to_string(a + side + 1) + " " + std::to_string(a + 1) + "\n";
+    }
+  }
+  text += "clumpend\nmodelend\n";
+  WriteTextFile(path, text);
+  return path;
+}
+
+// On a big model a change returns at once, before its frame: the view, the layout and the tables
+// keep the settings shown until the worker's frame for the newest settings comes, and after
+// quick changes that frame is the one shown, whole (what the session computes for them).
+TEST_F(ModelPreviewTest, ChangesOnABigModelReturnBeforeTheirFrame) {
+  // 317 x 317 = 100,489 vertex lines.
+  TFormVantex& form = FormWith(WriteGrid(Folder() / "grid.rwx", 317));
+  ModelPreviewWindow& preview = Preview();
+  preview.Tabs()->setCurrentIndex(1);  // the report
+  preview.WaitForFrame();
+  ASSERT_TRUE(preview.ShownRequest() && preview.ShownRequest()->run);
+  EXPECT_EQ(preview.ShownRequest()->run->MaxU, 1);
+  const QString worked = preview.CountsTable()->item(0, 1)->text();
+
+  form.editMaxU->setText(QStringLiteral("2"));
+  EXPECT_TRUE(preview.FramePending());
+  EXPECT_EQ(preview.ShownRequest()->run->MaxU, 1) << "shown before the worker computed it";
+  if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
+    // Until the hint shows (a frame still pending), as a person would see it.
+    (void)QTest::qWaitFor(
+        [&] { return preview.UpdatingLabel()->isVisible() || !preview.FramePending(); }, 10000);
+    preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-pending.png"));
+  }
+  // Quick changes, each handed to the worker before the next.
+  QCoreApplication::processEvents();
+  form.rbMethod2->click();  // Top
+  QCoreApplication::processEvents();
+  preview.ProjectionBox()->setCurrentIndex(3);  // sphere
+  QCoreApplication::processEvents();
+  form.editMaxU->setText(QStringLiteral("3"));
+  EXPECT_TRUE(preview.FramePending());
+  preview.WaitForFrame();
+  EXPECT_FALSE(preview.FramePending());
+  EXPECT_FALSE(preview.UpdatingLabel()->isVisible());
+
+  MapParameters expected = ParametersOfForm(form.ReadFormState().Mapping);
+  expected.projection.kind = ProjectionKind::kSphere;
+  ASSERT_TRUE(preview.ShownRequest()->run);
+  EXPECT_TRUE(*preview.ShownRequest()->run == expected);
+  PreviewSession session(LineList::FromBytes(ReadTextFile(Folder() / "grid.rwx")));
+  session.Project(expected);
+  const UvLayout layout = session.Layout(true);
+  EXPECT_EQ(preview.UvLayout()->Layout().uv, layout.uv);
+  const ProjectionReport& report = *session.Report();
+  EXPECT_EQ(preview.CountsTable()->item(0, 1)->text(), worked);
+  EXPECT_EQ(preview.CountsTable()->item(1, 1)->text(), QString::number(report.new_counts.fine));
+  EXPECT_EQ(preview.GroupsTable()->rowCount(), static_cast<int>(report.groups.size()));
+  if (const char* folder = std::getenv("VANTEXER_PREVIEW_SHOTS")) {
+    QCoreApplication::processEvents();
+    preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-grid.png"));
+    // The layout of 99,856 faces, drawn on its own thread.
+    preview.Tabs()->setCurrentIndex(0);
+    QTest::qWait(3000);
+    preview.grab().save(QString::fromLocal8Bit(folder) +
+                        QStringLiteral("/preview-grid-layout.png"));
+  }
+}
+
+// Closing the preview, or reading another model, while a frame is under way stops the worker
+// cleanly (ASan watches); the other model's frames are its own.
+TEST_F(ModelPreviewTest, ClosingOrSwitchingWhileAFrameIsUnderWay) {
+  const fs::path grid = WriteGrid(Folder() / "grid.rwx", 120);
+  TFormVantex& form = FormWith(grid);
+  ModelPreviewWindow& preview = Preview();
+  preview.Tabs()->setCurrentIndex(2);
+  form.rbMethod4->click();
+  QCoreApplication::processEvents();  // asked for
+  ASSERT_TRUE(preview.OpenModel(Q(Copy(kExamples / "cube.rwx", "cube.rwx"))));
+  preview.WaitForFrame();
+  PreviewSession cube(LineList::FromBytes(ReadTextFile(Folder() / "cube.rwx")));
+  cube.Project(ParametersOfForm(form.ReadFormState().Mapping));
+  EXPECT_EQ(preview.CountsTable()->item(0, 1)->text(),
+            QString::number(cube.Report()->faces.size()));
+  // The cube's own lines (the grid's are past line 14,000).
+  ASSERT_GT(preview.ChangesTable()->rowCount(), 0);
+  for (int row = 0; row < preview.ChangesTable()->rowCount(); ++row) {
+    EXPECT_LT(preview.ChangesTable()->item(row, 0)->text().toInt(), 100);
+  }
+
+  ASSERT_TRUE(preview.OpenModel(Q(grid)));
+  form.editMaxV->setText(QStringLiteral("2"));
+  QCoreApplication::processEvents();
+  preview.close();
+  EXPECT_FALSE(preview.HasModel());
+  CloseForm();
 }
 
 }  // namespace

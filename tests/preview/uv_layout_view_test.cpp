@@ -122,6 +122,52 @@ TEST_F(UvLayoutViewTest, WheelZoomsAroundThePointerDragPansDoubleClickFits) {
   EXPECT_GT(CountNear(frame, QColor(tinted.r, tinted.g, tinted.b)), 20);
 }
 
+// A layout of more than kLargeLayout faces: a grid of side x side squares over the tile, those of
+// its left half mirrored.
+UvLayout GridFaces(int side) {
+  UvLayout layout;
+  layout.starts.push_back(0);
+  for (int row = 0; row < side; ++row) {
+    for (int column = 0; column < side; ++column) {
+      const float u = static_cast<float>(column) / static_cast<float>(side);
+      const float v = static_cast<float>(row) / static_cast<float>(side);
+      const float d = 1.0f / static_cast<float>(side);
+      layout.uv.insert(layout.uv.end(), {u, v, u + d, v, u + d, v + d, u, v + d});
+      layout.starts.push_back(static_cast<std::uint32_t>(layout.uv.size() / 2));
+      layout.tints.push_back(column < side / 2 ? FaceTint::kMirrored : FaceTint::kNone);
+    }
+  }
+  layout.extent = {0, 0, 1, 1};
+  return layout;
+}
+
+// A large layout is drawn on a thread of its own: the paint that asks for it returns without
+// its faces, which show once drawn; a zoom moves the picture drawn until the new one comes.
+TEST_F(UvLayoutViewTest, LargeLayoutIsDrawnOffTheGuiThread) {
+  const UvLayout grid = GridFaces(160);
+  ASSERT_GE(grid.FaceCount(), UvLayoutView::kLargeLayout);
+  const Rgba outline = kUvOutlineColor, tinted = UvTintOutline(FaceTint::kMirrored);
+  const auto outlined = [&] {
+    return CountNear(view_.grab().toImage(), QColor(outline.r, outline.g, outline.b));
+  };
+  const auto tinted_pixels = [&] {
+    return CountNear(view_.grab().toImage(), QColor(tinted.r, tinted.g, tinted.b));
+  };
+  const int tile_only = outlined();
+  view_.SetLayout(grid);
+  EXPECT_LE(outlined(), tile_only) << "drawn on the GUI thread";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return outlined() > tile_only + 5000; }, 60000));
+  EXPECT_GT(tinted_pixels(), 5000);
+
+  Wheel(view_, QPointF(200, 200), 2);
+  EXPECT_GT(outlined(), tile_only + 5000) << "the picture before the zoom is not shown meanwhile";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return outlined() > tile_only + 5000; }, 60000));
+
+  // A small layout after it is drawn at once, without the large one's picture.
+  view_.SetLayout(TwoFaces());
+  EXPECT_LT(tinted_pixels(), 2000);
+}
+
 TEST_F(UvLayoutViewTest, SavesThePictureTheCommandLineDraws) {
   const testing_support::TempFolder folder;
   const QString path = QString::fromStdString((folder.path() / "layout.png").string());
