@@ -39,6 +39,7 @@
 #include "preview/uv_layout_view.h"
 #include "scene/face_tints.h"
 #include "scene/preview_session.h"
+#include "settings/vantex_settings.h"
 #include "window_fixture.h"
 
 namespace vantexer {
