@@ -387,15 +387,15 @@ std::span<const Vec3> FaceCorners(const Model& model, const ModelFace& face,
 ModelProjection FindModelWork(const LineList& lines, const Model& model,
                               const MapParameters& params, const MapMessageSink& on_message) {
   ModelProjection result;
-  std::optional<LineSelection> selection;
   std::vector<bool> in_scope;
-  if (!params.scope.empty()) {
+  const bool scoped = !params.scope.empty();
+  if (scoped) {
     in_scope = FacesInScope(model, params.scope);
-    selection = SelectScope(model, params.scope).lines;
+    result.selection = SelectScope(model, params.scope);
   }
   const Rotation rotation = MakeRotation(params.AxisX, params.AxisY, params.AxisZ, params.AngleDeg);
   result.lines = FindWorkedLines(lines, params, rotation.Matrix,
-                                 selection ? &*selection : nullptr, on_message);
+                                 scoped ? &result.selection.lines : nullptr, on_message);
   const std::vector<std::uint8_t>& marks = result.lines.marks;
 
   result.roles.assign(model.faces.size(), FaceRole::kOutside);

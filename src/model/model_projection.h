@@ -18,6 +18,7 @@
 #include "mapping/map_parameters.h"
 #include "mapping/projection.h"
 #include "model/model.h"
+#include "model/model_scope.h"
 
 namespace vantexer {
 
@@ -33,6 +34,8 @@ struct ModelProjection {
   // section and scope whose numbers read), and, for the planar kind, each worked line's (u, v)
   // in line order (in `uv`, as computed, not yet as written). Its bounds are the planar run's.
   WorkedLines lines;
+  // What the run's scope selected (empty without a scope).
+  ScopeSelection selection;
   // One per Model::faces entry.
   std::vector<FaceRole> roles;
   std::size_t worked_faces = 0;
@@ -59,8 +62,8 @@ struct ModelProjection {
 // Projects the run `params` describes over `model`, read from `lines`. `on_message` hears of each
 // worked line whose numbers cannot be read, as MapUV tells them. A delete-mode run computes no
 // uv: its roles and lines are still filled.
-ModelProjection ProjectModel(const LineList& lines, const Model& model,
-                             const MapParameters& params, const MapMessageSink& on_message = {});
+ModelProjection ProjectModel(const LineList& lines, const Model& model, const MapParameters& params,
+                             const MapMessageSink& on_message = {});
 
 // ProjectModel in two steps, for a caller that projects the same work again and again (the
 // preview): FindModelWork reads which lines and faces the run works (its section, scope and

@@ -1,6 +1,7 @@
 #include "rewrite/scoped_rewrite.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "model/model.h"
 #include "model/model_projection.h"
@@ -15,8 +16,7 @@ ScopedRewrite RewriteInScope(const LineList& lines, const MapParameters& params,
   }
   ScopedRewrite rewrite;
   const Model model = ReadModel(lines);
-  if (!params.scope.empty()) rewrite.selection = SelectScope(model, params.scope);
-  const ModelProjection projection = ProjectModel(lines, model, params, on_message);
+  ModelProjection projection = ProjectModel(lines, model, params, on_message);
   RewriteCounts counts;
   const LineEdits edits = PlanLineRewrite(lines, projection, params, counts);
 
@@ -28,6 +28,7 @@ ScopedRewrite RewriteInScope(const LineList& lines, const MapParameters& params,
     if (mark == WorkedLines::kPoint) ++summary.point_lines;
   }
   rewrite.output = edits.Apply(lines, rule);
+  rewrite.selection = std::move(projection.selection);
   return rewrite;
 }
 
