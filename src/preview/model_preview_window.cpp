@@ -624,6 +624,7 @@ bool ModelPreviewWindow::FramePending() const {
 void ModelPreviewWindow::WaitForFrame() {
   if (request_timer_->isActive()) RequestFrame();
   while (FramePending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  view_->WaitForPicture();
 }
 
 void ModelPreviewWindow::ApplyFrame(PreviewFrame frame) {

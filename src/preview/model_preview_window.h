@@ -66,8 +66,8 @@ class ModelPreviewWindow : public QWidget {
   // The controls hold no mapping (a box without a number): `message` says which, the view
   // keeps the file's current uv.
   void SetParametersInvalid(const QString& message);
-  // Until the frame of the current settings is shown, handles events (for tests and the
-  // benchmark; the window never waits).
+  // Until the frame of the current settings is shown and the 3D view has drawn it, handles
+  // events (for tests and the benchmark; the window never waits).
   void WaitForFrame();
   // A change is not shown yet: its frame is asked for or under way.
   bool FramePending() const;

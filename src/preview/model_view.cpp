@@ -1,109 +1,29 @@
 #include "preview/model_view.h"
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <QFile>
 #include <QKeyEvent>
-#include <QMatrix4x4>
 #include <QMouseEvent>
-#include <QOpenGLShaderProgram>
-#include <QOpenGLTexture>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include "preview/checker_image.h"
-#include "scene/face_tints.h"
 #include "scene/texture_files.h"
 
 namespace vantexer {
 namespace {
 
-// Corner attributes of the geometry buffer: position, normal, wireframe edges.
-constexpr int kGeometryFloats = 9;
-
-constexpr char kVertexShader[] = R"(
-attribute vec3 a_position;
-attribute vec3 a_normal;
-attribute vec3 a_edges;
-attribute vec2 a_uv;
-attribute float a_tint;
-uniform mat4 u_view_projection;
-varying vec3 v_position;
-varying vec3 v_normal;
-varying vec3 v_edges;
-varying vec2 v_uv;
-varying float v_tint;
-void main() {
-  v_position = a_position;
-  v_normal = a_normal;
-  v_edges = a_edges;
-  v_uv = a_uv;
-  v_tint = a_tint;
-  gl_Position = u_view_projection * vec4(a_position, 1.0);
-}
-)";
-
-// Front faces run counter-clockwise. A single-sided face seen from behind is dropped, or tinted
-// when asked; a double-sided one shows its texture from both sides. The light sits at the eye.
-constexpr char kFragmentShader[] = R"(
-uniform sampler2D u_texture;
-uniform sampler2D u_mask;
-uniform bool u_has_mask;
-uniform vec4 u_color;
-uniform bool u_double_sided;
-uniform bool u_tint_back;
-uniform bool u_tint_flags;
-uniform bool u_wireframe;
-uniform vec3 u_tints[5];
-uniform vec3 u_back_tint;
-uniform vec3 u_eye;
-varying vec3 v_position;
-varying vec3 v_normal;
-varying vec3 v_edges;
-varying vec2 v_uv;
-varying float v_tint;
-void main() {
-  bool back = !gl_FrontFacing;
-  if (back && !u_double_sided && !u_tint_back) discard;
-  if (u_has_mask && texture2D(u_mask, v_uv).r < 0.5) discard;
-  vec4 base = texture2D(u_texture, v_uv) * u_color;
-  vec3 n = normalize(v_normal) * (back ? -1.0 : 1.0);
-  float light = 0.45 + 0.55 * abs(dot(n, normalize(u_eye - v_position)));
-  vec3 color = base.rgb * light;
-  int tint = int(v_tint + 0.5);
-  if (u_tint_flags && tint > 0) color = mix(color, u_tints[tint], 0.65);
-  if (back && !u_double_sided) color = mix(color, u_back_tint, 0.75);
-  if (u_wireframe) {
-    float edge = min(min(v_edges.x, v_edges.y), v_edges.z);
-    if (edge < 1.5 * fwidth(edge)) color = vec3(0.05, 0.05, 0.05);
-  }
-  gl_FragColor = vec4(color, base.a);
-}
-)";
-
-constexpr char kLineVertexShader[] = R"(
-attribute vec3 a_position;
-uniform mat4 u_view_projection;
-void main() { gl_Position = u_view_projection * vec4(a_position, 1.0); }
-)";
-
-constexpr char kLineFragmentShader[] = R"(
-uniform vec4 u_color;
-void main() { gl_FragColor = u_color; }
-)";
-
-QMatrix4x4 ToQt(const Mat4& m) {
-  const auto& r = m.m;
-  return QMatrix4x4(
-      static_cast<float>(r[0][0]), static_cast<float>(r[0][1]), static_cast<float>(r[0][2]),
-      static_cast<float>(r[0][3]), static_cast<float>(r[1][0]), static_cast<float>(r[1][1]),
-      static_cast<float>(r[1][2]), static_cast<float>(r[1][3]), static_cast<float>(r[2][0]),
-      static_cast<float>(r[2][1]), static_cast<float>(r[2][2]), static_cast<float>(r[2][3]),
-      static_cast<float>(r[3][0]), static_cast<float>(r[3][1]), static_cast<float>(r[3][2]),
-      static_cast<float>(r[3][3]));
-}
+constexpr QColor kBackground(204, 209, 217);  // the renderer's clear colour
 
 // The first frame of an animated texture: an image k times as high as it is wide holds k frames.
 QImage FirstFrame(const QImage& image) {
@@ -122,35 +42,149 @@ QImage LoadImageFile(std::span<const std::filesystem::path> folders, const std::
   return FirstFrame(image);
 }
 
-QOpenGLTexture::WrapMode WrapOf(AddressMode mode) {
-  switch (mode) {
-    case AddressMode::kMirror:
-      return QOpenGLTexture::MirroredRepeat;
-    case AddressMode::kClamp:
-      return QOpenGLTexture::ClampToEdge;
-    case AddressMode::kWrap:
-      break;
-  }
-  return QOpenGLTexture::Repeat;
-}
-
 }  // namespace
 
-ModelView::ModelView(QWidget* parent) : QOpenGLWidget(parent) {
+// Draws the newest state asked for on a thread of its own, with an OpenGL context of its own
+// (on the asking thread where the platform cannot draw on another one). A state asked for while
+// one is drawn waits for it; the one before it, never drawn, is dropped.
+class ModelView::RenderThread {
+ public:
+  explicit RenderThread(ModelView* view)
+      : view_(view),
+        checker_(CheckerImage()),
+        surface_(std::make_unique<QOffscreenSurface>()),
+        threaded_(QOpenGLContext::supportsThreadedOpenGL()) {
+    // The surface is made here: the platform wants it made on the window's thread.
+    surface_->setFormat(QSurfaceFormat::defaultFormat());
+    surface_->create();
+    if (threaded_) thread_ = std::thread([this] { Run(); });
+  }
+  ~RenderThread() {
+    if (threaded_) {
+      {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      wake_.notify_one();
+      thread_.join();
+    } else {
+      Stop();
+    }
+  }
+
+  void Ask(std::uint64_t serial, ModelViewScene scene) {
+    if (!threaded_) {
+      DrawnPicture picture = Draw(serial, scene);
+      const std::lock_guard lock(mutex_);
+      newest_ = std::move(picture);
+      return;
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      job_.emplace(serial, std::move(scene));
+    }
+    wake_.notify_one();
+  }
+
+  DrawnPicture Newest() {
+    const std::lock_guard lock(mutex_);
+    return newest_;
+  }
+
+  void WaitFor(std::uint64_t serial) {
+    std::unique_lock lock(mutex_);
+    drawn_.wait(lock, [&] { return newest_.serial >= serial; });
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::pair<std::uint64_t, ModelViewScene> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || job_.has_value(); });
+        if (stop_) break;
+        job = std::move(*job_);
+        job_.reset();
+      }
+      DrawnPicture picture = Draw(job.first, job.second);
+      job.second = {};  // the model's parts are let go here, not on the next state's arrival
+      {
+        const std::lock_guard lock(mutex_);
+        newest_ = std::move(picture);
+      }
+      drawn_.notify_all();
+      QMetaObject::invokeMethod(view_, [view = view_] { view->PictureDrawn(); },
+                                Qt::QueuedConnection);
+    }
+    Stop();
+  }
+
+  DrawnPicture Draw(std::uint64_t serial, const ModelViewScene& scene) {
+    DrawnPicture picture;
+    picture.serial = serial;
+    if (!context_ && error_.isEmpty()) Start();
+    if (!renderer_) {
+      picture.error = error_;
+      return picture;
+    }
+    picture.image = renderer_->Draw(scene);
+    if (!renderer_->Ready()) {
+      picture.error = QStringLiteral("The 3D view cannot be drawn: its OpenGL shaders did not build.");
+    }
+    return picture;
+  }
+
+  void Start() {
+    context_ = std::make_unique<QOpenGLContext>();
+    context_->setFormat(surface_->requestedFormat());
+    if (!surface_->isValid() || !context_->create() || !context_->makeCurrent(surface_.get())) {
+      context_.reset();
+      error_ = QStringLiteral("The 3D view cannot be drawn: OpenGL is not available here.");
+      return;
+    }
+    renderer_ = std::make_unique<ModelRenderer>(checker_);
+  }
+
+  // Lets the OpenGL objects go with their context current, on the thread that made them.
+  void Stop() {
+    if (!context_) return;
+    context_->makeCurrent(surface_.get());
+    renderer_.reset();
+    context_->doneCurrent();
+    context_.reset();
+  }
+
+  ModelView* const view_;
+  const QImage checker_;
+  std::unique_ptr<QOffscreenSurface> surface_;
+  const bool threaded_;
+  // Made and used on the drawing thread only.
+  std::unique_ptr<QOpenGLContext> context_;
+  std::unique_ptr<ModelRenderer> renderer_;
+  QString error_;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;   // a state asked for, or stop
+  std::condition_variable drawn_;  // a picture drawn
+  std::optional<std::pair<std::uint64_t, ModelViewScene>> job_;
+  DrawnPicture newest_;
+  bool stop_ = false;
+  std::thread thread_;  // last: started once the rest is ready
+};
+
+ModelView::ModelView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(200, 150);
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-ModelView::~ModelView() {
-  ReleaseGl();
-  if (context() != nullptr) disconnect(context(), nullptr, this, nullptr);
-}
+ModelView::~ModelView() = default;
 
 void ModelView::SetModel(std::shared_ptr<const PreviewMesh> mesh, std::vector<Material> materials,
                          const std::vector<std::filesystem::path>& texture_folders) {
   mesh_ = std::move(mesh);
-  materials_ = std::move(materials);
-  images_.assign(materials_.size(), {});
+  std::vector<MaterialImages> images(materials.size());
   textures_found_ = textures_named_ = 0;
   missing_textures_.clear();
   // Each name is looked up once (materials differ in more than their texture).
@@ -165,55 +199,52 @@ void ModelView::SetModel(std::shared_ptr<const PreviewMesh> mesh, std::vector<Ma
     }
     return found->second;
   };
-  for (std::size_t i = 0; i < materials_.size(); ++i) {
-    const Material& m = materials_[i];
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    const Material& m = materials[i];
     if (m.texture.empty()) continue;
-    images_[i].texture = load(textures, m.texture, kTextureExtension);
-    if (!m.mask.empty()) images_[i].mask = load(masks, m.mask, kMaskExtension);
+    images[i].texture = load(textures, m.texture, kTextureExtension);
+    if (!m.mask.empty()) images[i].mask = load(masks, m.mask, kMaskExtension);
   }
   textures_named_ = static_cast<int>(textures.size());
   for (const auto& [name, image] : textures) textures_found_ += image.isNull() ? 0 : 1;
-  corner_uv_.assign(2 * mesh_->CornerCount(), 0.0f);
-  corner_tints_.assign(mesh_->CornerCount(), 0.0f);
-  mesh_dirty_ = uv_dirty_ = tints_dirty_ = textures_dirty_ = true;
+  materials_ = std::make_shared<const std::vector<Material>>(std::move(materials));
+  images_ = std::make_shared<const std::vector<MaterialImages>>(std::move(images));
+  corner_uv_ = std::make_shared<const std::vector<float>>(2 * mesh_->CornerCount(), 0.0f);
+  corner_tints_ = std::make_shared<const std::vector<float>>(mesh_->CornerCount(), 0.0f);
   Fit();
 }
 
 void ModelView::ClearModel() {
   mesh_.reset();
-  materials_.clear();
-  images_.clear();
-  corner_uv_.clear();
-  corner_tints_.clear();
+  materials_.reset();
+  images_.reset();
+  corner_uv_.reset();
+  corner_tints_.reset();
   arrow_.clear();
   textures_found_ = textures_named_ = 0;
   missing_textures_.clear();
-  mesh_dirty_ = uv_dirty_ = tints_dirty_ = textures_dirty_ = true;
-  update();
+  Changed();
 }
 
 void ModelView::SetCornerUv(std::vector<float> uv) {
-  corner_uv_ = std::move(uv);
-  uv_dirty_ = true;
-  update();
+  corner_uv_ = std::make_shared<const std::vector<float>>(std::move(uv));
+  Changed();
 }
 
 void ModelView::SetCornerTints(std::vector<float> tints) {
-  corner_tints_ = std::move(tints);
-  tints_dirty_ = true;
-  update();
+  corner_tints_ = std::make_shared<const std::vector<float>>(std::move(tints));
+  Changed();
 }
 
 void ModelView::SetArrow(std::vector<Vec3> segments) {
   arrow_ = std::move(segments);
-  update();
+  Changed();
 }
 
 void ModelView::SetSwitches(const ModelViewSwitches& switches) {
-  if (switches.model_textures != switches_.model_textures) textures_dirty_ = true;
   switches_ = switches;
   camera_.SetPerspective(switches.perspective);
-  update();
+  Changed();
 }
 
 void ModelView::Fit() {
@@ -223,228 +254,69 @@ void ModelView::Fit() {
     for (const Vec3& p : arrow_) shown.Include(p);
   }
   camera_.Fit(shown, height() > 0 ? double(width()) / height() : 1.0);
+  Changed();
+}
+
+void ModelView::Changed() {
+  if (ask_scheduled_) return;
+  ask_scheduled_ = true;
+  QMetaObject::invokeMethod(this, &ModelView::AskPicture, Qt::QueuedConnection);
+}
+
+void ModelView::AskPicture() {
+  ask_scheduled_ = false;
+  if (!isVisible() || width() <= 0 || height() <= 0) return;  // asked for again once shown
+  ModelViewScene scene;
+  scene.mesh = mesh_;
+  scene.materials = materials_;
+  scene.images = images_;
+  scene.corner_uv = corner_uv_;
+  scene.corner_tints = corner_tints_;
+  scene.arrow = arrow_;
+  scene.switches = switches_;
+  scene.view_projection = camera_.Projection(double(width()) / height()) * camera_.View();
+  scene.eye = camera_.Eye();
+  scene.pixel_ratio = devicePixelRatioF();
+  scene.pixels = QSize(qRound(width() * scene.pixel_ratio), qRound(height() * scene.pixel_ratio));
+  if (!renderer_) renderer_ = std::make_unique<RenderThread>(this);
+  renderer_->Ask(++asked_, std::move(scene));
+  PictureDrawn();  // drawn already where the platform draws on this thread
+}
+
+void ModelView::PictureDrawn() {
+  if (!renderer_) return;
+  DrawnPicture newest = renderer_->Newest();
+  if (newest.serial <= picture_.serial) return;
+  picture_ = std::move(newest);
   update();
 }
 
-void ModelView::ReleaseGl() {
-  if (!gl_ready_) return;
-  makeCurrent();
-  program_.reset();
-  line_program_.reset();
-  geometry_buffer_.destroy();
-  uv_buffer_.destroy();
-  tint_buffer_.destroy();
-  textures_.clear();
-  masks_.clear();
-  for (auto& checker : checker_) checker.reset();
-  white_.reset();
-  gl_ready_ = false;
-  doneCurrent();
+void ModelView::WaitForPicture() {
+  if (ask_scheduled_) AskPicture();
+  if (!renderer_ || picture_.serial >= asked_) return;
+  renderer_->WaitFor(asked_);
+  PictureDrawn();
 }
 
-void ModelView::initializeGL() {
-  ReleaseGl();
-  initializeOpenGLFunctions();
-  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ModelView::ReleaseGl,
-          Qt::UniqueConnection);
-  program_ = std::make_unique<QOpenGLShaderProgram>();
-  program_->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader);
-  program_->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader);
-  program_->link();
-  line_program_ = std::make_unique<QOpenGLShaderProgram>();
-  line_program_->addShaderFromSourceCode(QOpenGLShader::Vertex, kLineVertexShader);
-  line_program_->addShaderFromSourceCode(QOpenGLShader::Fragment, kLineFragmentShader);
-  line_program_->link();
-  for (QOpenGLBuffer* buffer : {&geometry_buffer_, &uv_buffer_, &tint_buffer_}) {
-    buffer->create();
-    buffer->setUsagePattern(buffer == &geometry_buffer_ ? QOpenGLBuffer::StaticDraw
-                                                        : QOpenGLBuffer::DynamicDraw);
+void ModelView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (picture_.image.isNull()) {
+    painter.fillRect(rect(), kBackground);
+  } else {
+    // Until the picture of a new size is drawn, the last one is stretched over the view.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(rect()), picture_.image);
   }
-  if (checker_image_.isNull()) checker_image_ = CheckerImage();
-  for (AddressMode mode : {AddressMode::kWrap, AddressMode::kMirror, AddressMode::kClamp}) {
-    checker_[static_cast<int>(mode)].reset(MakeTexture(checker_image_, mode));
-  }
-  QImage white(1, 1, QImage::Format_RGBA8888);
-  white.fill(Qt::white);
-  white_.reset(MakeTexture(white, AddressMode::kWrap));
-  gl_ready_ = true;
-  mesh_dirty_ = uv_dirty_ = tints_dirty_ = textures_dirty_ = true;
-}
-
-QOpenGLTexture* ModelView::MakeTexture(const QImage& image, AddressMode mode) {
-  // Uploaded as it is: row 0, the image's top, is t = 0, where v = 0 lands.
-  auto* texture = new QOpenGLTexture(image.convertToFormat(QImage::Format_RGBA8888),
-                                     QOpenGLTexture::GenerateMipMaps);
-  texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
-  texture->setMagnificationFilter(QOpenGLTexture::Linear);
-  texture->setWrapMode(WrapOf(mode));
-  return texture;
-}
-
-void ModelView::UploadMesh() {
-  mesh_dirty_ = false;
-  const std::size_t corners = mesh_ ? mesh_->CornerCount() : 0;
-  std::vector<float> interleaved(kGeometryFloats * corners);
-  for (std::size_t i = 0; i < corners; ++i) {
-    float* out = &interleaved[kGeometryFloats * i];
-    for (int k = 0; k < 3; ++k) {
-      out[k] = mesh_->positions[3 * i + k];
-      out[3 + k] = mesh_->normals[3 * i + k];
-      out[6 + k] = mesh_->edges[3 * i + k];
-    }
-  }
-  geometry_buffer_.bind();
-  geometry_buffer_.allocate(interleaved.data(),
-                            static_cast<int>(interleaved.size() * sizeof(float)));
-  geometry_buffer_.release();
-  uploaded_corners_ = corners;
-}
-
-void ModelView::UploadTextures() {
-  textures_dirty_ = false;
-  textures_.clear();
-  masks_.clear();
-  textures_.resize(materials_.size());
-  masks_.resize(materials_.size());
-  for (std::size_t i = 0; i < materials_.size(); ++i) {
-    if (switches_.model_textures && !images_[i].texture.isNull()) {
-      textures_[i].reset(MakeTexture(images_[i].texture, materials_[i].address_mode));
-    }
-    if (switches_.model_textures && !images_[i].mask.isNull()) {
-      masks_[i].reset(MakeTexture(images_[i].mask, materials_[i].address_mode));
-    }
+  if (!picture_.error.isEmpty()) {
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                     picture_.error);
   }
 }
 
-void ModelView::resizeGL(int, int) {}
+void ModelView::resizeEvent(QResizeEvent*) { Changed(); }
 
-void ModelView::paintGL() {
-  glClearColor(0.80f, 0.82f, 0.85f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!gl_ready_ || !program_->isLinked()) return;
-  if (mesh_dirty_) UploadMesh();
-  if (textures_dirty_) UploadTextures();
-  const std::size_t corners = uploaded_corners_;
-  if (uv_dirty_) {
-    uv_dirty_ = false;
-    uv_buffer_.bind();
-    if (corner_uv_.size() == 2 * corners) {
-      uv_buffer_.allocate(corner_uv_.data(), static_cast<int>(corner_uv_.size() * sizeof(float)));
-    }
-    uv_buffer_.release();
-  }
-  if (tints_dirty_) {
-    tints_dirty_ = false;
-    tint_buffer_.bind();
-    if (corner_tints_.size() == corners) {
-      tint_buffer_.allocate(corner_tints_.data(),
-                            static_cast<int>(corner_tints_.size() * sizeof(float)));
-    }
-    tint_buffer_.release();
-  }
-
-  const double aspect = height() > 0 ? double(width()) / height() : 1.0;
-  const QMatrix4x4 view_projection = ToQt(camera_.Projection(aspect) * camera_.View());
-  if (corners > 0 && corner_uv_.size() == 2 * corners && corner_tints_.size() == corners) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    program_->bind();
-    program_->setUniformValue("u_view_projection", view_projection);
-    const Vec3 eye = camera_.Eye();
-    program_->setUniformValue("u_eye", QVector3D(float(eye.x), float(eye.y), float(eye.z)));
-    program_->setUniformValue("u_texture", 0);
-    program_->setUniformValue("u_mask", 1);
-    program_->setUniformValue("u_tint_back", switches_.tint_back);
-    program_->setUniformValue("u_tint_flags", switches_.tint_flags);
-    program_->setUniformValue("u_wireframe", switches_.wireframe);
-    QVector3D tints[kTintCount];
-    for (int t = 1; t < kTintCount; ++t) {
-      const TintColor c = TintColorOf(static_cast<FaceTint>(t));
-      tints[t] = QVector3D(c.r, c.g, c.b);
-    }
-    program_->setUniformValueArray("u_tints", tints, kTintCount);
-    program_->setUniformValue("u_back_tint",
-                              QVector3D(kBackFaceColor.r, kBackFaceColor.g, kBackFaceColor.b));
-
-    geometry_buffer_.bind();
-    const int stride = kGeometryFloats * sizeof(float);
-    program_->enableAttributeArray("a_position");
-    program_->setAttributeBuffer("a_position", GL_FLOAT, 0, 3, stride);
-    program_->enableAttributeArray("a_normal");
-    program_->setAttributeBuffer("a_normal", GL_FLOAT, 3 * sizeof(float), 3, stride);
-    program_->enableAttributeArray("a_edges");
-    program_->setAttributeBuffer("a_edges", GL_FLOAT, 6 * sizeof(float), 3, stride);
-    uv_buffer_.bind();
-    program_->enableAttributeArray("a_uv");
-    program_->setAttributeBuffer("a_uv", GL_FLOAT, 0, 2, 0);
-    tint_buffer_.bind();
-    program_->enableAttributeArray("a_tint");
-    program_->setAttributeBuffer("a_tint", GL_FLOAT, 0, 1, 0);
-
-    // Opaque groups first, then the see-through ones over them.
-    for (int pass = 0; pass < 2; ++pass) {
-      if (pass == 1) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-      }
-      for (const MeshGroup& group : mesh_->groups) {
-        const Material& m = materials_[group.material];
-        if ((m.opacity < 1) != (pass == 1)) continue;
-        const bool textured = !m.texture.empty();
-        QOpenGLTexture* texture = !textured ? white_.get()
-                                  : textures_[group.material]
-                                      ? textures_[group.material].get()
-                                      : checker_[static_cast<int>(m.address_mode)].get();
-        glActiveTexture(GL_TEXTURE0);
-        texture->bind();
-        QOpenGLTexture* mask = masks_[group.material].get();
-        if (mask != nullptr) {
-          glActiveTexture(GL_TEXTURE1);
-          mask->bind();
-          glActiveTexture(GL_TEXTURE0);
-        }
-        program_->setUniformValue("u_has_mask", mask != nullptr);
-        // A textured face shows its image (the checker: its cells) unshaded by the colour.
-        const QVector4D color = textured ? QVector4D(1, 1, 1, float(m.opacity))
-                                         : QVector4D(float(m.color.x), float(m.color.y),
-                                                     float(m.color.z), float(m.opacity));
-        program_->setUniformValue("u_color", color);
-        program_->setUniformValue("u_double_sided", m.double_sided);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(group.first),
-                     static_cast<GLsizei>(group.count));
-      }
-    }
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    for (const char* name : {"a_position", "a_normal", "a_edges", "a_uv", "a_tint"}) {
-      program_->disableAttributeArray(name);
-    }
-    tint_buffer_.release();
-    program_->release();
-  }
-  DrawArrow(view_projection);
-}
-
-void ModelView::DrawArrow(const QMatrix4x4& view_projection) {
-  if (arrow_.empty() || !line_program_->isLinked()) return;
-  std::vector<float> points;
-  for (const Vec3& p : arrow_) {
-    points.insert(points.end(), {float(p.x), float(p.y), float(p.z)});
-  }
-  // Seen through the model: drawn last, without the depth test.
-  glDisable(GL_DEPTH_TEST);
-  line_program_->bind();
-  line_program_->setUniformValue("u_view_projection", view_projection);
-  line_program_->setUniformValue("u_color", QVector4D(0.95f, 0.25f, 0.05f, 1));
-  line_program_->enableAttributeArray("a_position");
-  line_program_->setAttributeArray("a_position", points.data(), 3);
-  glLineWidth(2);
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(arrow_.size()));
-  line_program_->disableAttributeArray("a_position");
-  line_program_->release();
-}
+void ModelView::showEvent(QShowEvent*) { Changed(); }
 
 void ModelView::mousePressEvent(QMouseEvent* event) {
   last_mouse_ = event->position().toPoint();
@@ -466,12 +338,12 @@ void ModelView::mouseMoveEvent(QMouseEvent* event) {
   } else {
     return;
   }
-  update();
+  Changed();
 }
 
 void ModelView::wheelEvent(QWheelEvent* event) {
   camera_.Zoom(event->angleDelta().y() / 120.0);
-  update();
+  Changed();
 }
 
 void ModelView::keyPressEvent(QKeyEvent* event) {
@@ -479,7 +351,7 @@ void ModelView::keyPressEvent(QKeyEvent* event) {
     Fit();
     return;
   }
-  QOpenGLWidget::keyPressEvent(event);
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace vantexer

@@ -1,40 +1,30 @@
-// The model preview's 3D view: the model's triangles textured with the uv it is given, drawn
-// with shaders; the camera circles the model under the mouse.
+// The model preview's 3D view: the model's triangles textured with the uv it is given; the
+// camera circles the model under the mouse. The pictures are drawn with OpenGL on a thread of
+// their own (ModelRenderer), each of one whole state of the view; the view shows the newest
+// drawn, so that neither a large model nor a slow renderer holds up the window.
 
 #ifndef VANTEXER_PREVIEW_MODEL_VIEW_H_
 #define VANTEXER_PREVIEW_MODEL_VIEW_H_
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QImage>
-#include <QOpenGLBuffer>
-#include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QPoint>
 #include <QString>
+#include <QWidget>
 
 #include "model/model.h"
+#include "preview/model_renderer.h"
 #include "scene/orbit_camera.h"
 #include "scene/preview_mesh.h"
 
-class QOpenGLShaderProgram;
-class QOpenGLTexture;
-
 namespace vantexer {
 
-struct ModelViewSwitches {
-  bool model_textures = true;  // the model's own images where found, else the checker
-  bool tint_flags = true;      // faces the report flags in their tint
-  bool tint_back = false;      // backs of single-sided faces in a tint (else not drawn)
-  bool wireframe = false;      // the faces' outlines over the surface
-  bool perspective = true;
-  friend bool operator==(const ModelViewSwitches&, const ModelViewSwitches&) = default;
-};
-
-class ModelView : public QOpenGLWidget, protected QOpenGLFunctions {
+class ModelView : public QWidget {
   Q_OBJECT
 
  public:
@@ -58,6 +48,12 @@ class ModelView : public QOpenGLWidget, protected QOpenGLFunctions {
   void SetSwitches(const ModelViewSwitches& switches);
   const ModelViewSwitches& Switches() const { return switches_; }
 
+  // The picture shown: the newest drawn, which may be of a state before the latest change.
+  QImage Picture() const { return picture_.image; }
+  // Until the picture of the latest state is drawn and shown, waits (for tests and screenshots;
+  // the window never waits). Returns at once while the view is hidden.
+  void WaitForPicture();
+
   // Looks at the whole model again.
   void Fit();
   const OrbitCamera& Camera() const { return camera_; }
@@ -69,30 +65,33 @@ class ModelView : public QOpenGLWidget, protected QOpenGLFunctions {
   const std::vector<std::string>& MissingTextures() const { return missing_textures_; }
 
  protected:
-  void initializeGL() override;
-  void resizeGL(int width, int height) override;
-  void paintGL() override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  struct GroupImages {
-    QImage texture;  // null: the checker
-    QImage mask;     // null: none
+  class RenderThread;
+  struct DrawnPicture {
+    std::uint64_t serial = 0;  // of the state drawn
+    QImage image;
+    QString error;  // the picture could not be drawn
   };
-  void ReleaseGl();
-  void UploadMesh();
-  void UploadTextures();
-  QOpenGLTexture* MakeTexture(const QImage& image, AddressMode mode);
-  void DrawArrow(const QMatrix4x4& view_projection);
+
+  // Something shown changed: its picture is asked for once control returns to the event loop,
+  // so that the changes made together are drawn together.
+  void Changed();
+  void AskPicture();
+  void PictureDrawn();
 
   std::shared_ptr<const PreviewMesh> mesh_;
-  std::vector<Material> materials_;
-  std::vector<GroupImages> images_;  // per material
-  std::vector<float> corner_uv_;
-  std::vector<float> corner_tints_;
+  std::shared_ptr<const std::vector<Material>> materials_;
+  std::shared_ptr<const std::vector<MaterialImages>> images_;
+  std::shared_ptr<const std::vector<float>> corner_uv_;
+  std::shared_ptr<const std::vector<float>> corner_tints_;
   std::vector<Vec3> arrow_;
   ModelViewSwitches switches_;
   OrbitCamera camera_;
@@ -100,22 +99,10 @@ class ModelView : public QOpenGLWidget, protected QOpenGLFunctions {
   int textures_found_ = 0;
   int textures_named_ = 0;
 
-  bool gl_ready_ = false;
-  bool mesh_dirty_ = false;
-  bool uv_dirty_ = false;
-  bool tints_dirty_ = false;
-  bool textures_dirty_ = false;
-  std::unique_ptr<QOpenGLShaderProgram> program_;
-  std::unique_ptr<QOpenGLShaderProgram> line_program_;
-  QOpenGLBuffer geometry_buffer_{QOpenGLBuffer::VertexBuffer};
-  QOpenGLBuffer uv_buffer_{QOpenGLBuffer::VertexBuffer};
-  QOpenGLBuffer tint_buffer_{QOpenGLBuffer::VertexBuffer};
-  std::vector<std::unique_ptr<QOpenGLTexture>> textures_;  // per material; null: the checker
-  std::vector<std::unique_ptr<QOpenGLTexture>> masks_;     // per material; null: none
-  std::unique_ptr<QOpenGLTexture> checker_[3];             // per AddressMode
-  std::unique_ptr<QOpenGLTexture> white_;
-  QImage checker_image_;
-  std::size_t uploaded_corners_ = 0;
+  std::unique_ptr<RenderThread> renderer_;  // made when the first picture is asked for
+  bool ask_scheduled_ = false;
+  std::uint64_t asked_ = 0;  // the serial of the newest state asked for
+  DrawnPicture picture_;     // the newest drawn
 
   QPoint last_mouse_;
 };

@@ -123,8 +123,7 @@ class ModelPreviewTest : public WindowTest {
   QImage Frame() {
     ModelPreviewWindow& preview = Preview();
     preview.WaitForFrame();
-    QCoreApplication::processEvents();
-    return preview.View()->grabFramebuffer();
+    return preview.View()->Picture();
   }
 
   fs::path Copy(const fs::path& from, const std::string& name) {
@@ -169,13 +168,13 @@ TEST_F(ModelPreviewTest, ChangingTheMethodChangesTheWholeFrameAtOnce) {
   TFormVantex& form = FormWith(Copy(kExamples / "house.rwx", "house.rwx"));
   const QImage front = Frame();
   form.rbMethod4->click();  // Left
-  const QImage pending = Preview().View()->grabFramebuffer();
+  const QImage pending = Preview().View()->Picture();
   EXPECT_LT(PixelsDiffering(front, pending), 20);
   const QImage left = Frame();
   EXPECT_GT(PixelsDiffering(front, left), 200);
   // And typing into a range box does too.
   form.editMaxU->setText(QStringLiteral("3"));
-  EXPECT_LT(PixelsDiffering(left, Preview().View()->grabFramebuffer()), 20);
+  EXPECT_LT(PixelsDiffering(left, Preview().View()->Picture()), 20);
   EXPECT_GT(PixelsDiffering(left, Frame()), 200);
 }
 
@@ -629,7 +628,7 @@ TEST_F(ModelPreviewTest, WholeModelProjectionIsShownAndWritten) {
     preview.WaitForFrame();
     QCoreApplication::processEvents();
     preview.View()->Fit();
-    QCoreApplication::processEvents();
+    preview.View()->WaitForPicture();
     preview.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/preview-box.png"));
   }
 }
