@@ -41,11 +41,11 @@ struct MaterialImages {
 // Everything one picture shows. The large parts are shared, never copied: a part the renderer
 // drew last time (the same object) is not uploaded again.
 struct ModelViewScene {
-  std::shared_ptr<const PreviewMesh> mesh;                     // null: nothing to draw
-  std::shared_ptr<const std::vector<Material>> materials;      // indexed by the mesh's groups
-  std::shared_ptr<const std::vector<MaterialImages>> images;   // per material
-  std::shared_ptr<const std::vector<float>> corner_uv;         // 2 floats per corner
-  std::shared_ptr<const std::vector<float>> corner_tints;      // FaceTint, 1 float per corner
+  std::shared_ptr<const PreviewMesh> mesh;                    // null: nothing to draw
+  std::shared_ptr<const std::vector<Material>> materials;     // indexed by the mesh's groups
+  std::shared_ptr<const std::vector<MaterialImages>> images;  // per material
+  std::shared_ptr<const std::vector<float>> corner_uv;        // 2 floats per corner
+  std::shared_ptr<const std::vector<float>> corner_tints;     // FaceTint, 1 float per corner
   std::vector<Vec3> arrow;  // line segments (pairs of points), drawn over the model
   ModelViewSwitches switches;
   Mat4 view_projection;

@@ -114,8 +114,8 @@ class ModelView::RenderThread {
         newest_ = std::move(picture);
       }
       drawn_.notify_all();
-      QMetaObject::invokeMethod(view_, [view = view_] { view->PictureDrawn(); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          view_, [view = view_] { view->PictureDrawn(); }, Qt::QueuedConnection);
     }
     Stop();
   }
@@ -130,7 +130,8 @@ class ModelView::RenderThread {
     }
     picture.image = renderer_->Draw(scene);
     if (!renderer_->Ready()) {
-      picture.error = QStringLiteral("The 3D view cannot be drawn: its OpenGL shaders did not build.");
+      picture.error =
+          QStringLiteral("The 3D view cannot be drawn: its OpenGL shaders did not build.");
     }
     return picture;
   }
