@@ -134,10 +134,13 @@ void BM_PreviewWindowTyping(benchmark::State& state) {
   window.resize(1000, 640);
   window.show();
   window.Tabs()->setCurrentIndex(static_cast<int>(state.range(0)));
+  QElapsedTimer open_timer;
+  open_timer.start();
   if (!window.OpenModel(QString::fromStdString(grid.string()))) {
     state.SkipWithError("the grid could not be read");
     return;
   }
+  const double open_ms = static_cast<double>(open_timer.nsecsElapsed()) / 1e6;
   MapParameters params;
   window.SetParameters(params);
   window.WaitForFrame();
@@ -170,6 +173,7 @@ void BM_PreviewWindowTyping(benchmark::State& state) {
   state.counters["longest_block_ms"] = app->LongestMs();
   state.counters["longest_unpainted_ms"] = app->LongestUnpaintedMs();
   state.counters["last_frame_ms"] = settle_ms;
+  state.counters["open_ms"] = open_ms;
   state.SetLabel(app->LongestWhat() + " (" + app->ByType() + ")");
 }
 BENCHMARK(BM_PreviewWindowTyping)
