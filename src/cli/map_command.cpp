@@ -111,11 +111,20 @@ class FileReport {
 };
 
 // The dry run's report of a file, ending with what the check of its faces found (no line end).
+// `unchanged`: the new bytes would be the file's own, and a run would not write it.
 std::string DryRunText(const std::string& file, const MapSummary& s, bool delete_uv,
-                       const MapCheck& check) {
-  std::string report = file + ": would rewrite " + std::to_string(s.vertex_lines) +
-                       " vertex lines and " + std::to_string(s.point_lines) + " point lines; " +
-                       std::to_string(s.unreadable_lines) + " unreadable; ";
+                       const MapCheck& check, bool unchanged) {
+  const std::string lines = std::to_string(s.vertex_lines) + " vertex lines and " +
+                            std::to_string(s.point_lines) + " point lines";
+  std::string report = file + ": ";
+  if (!unchanged) {
+    report += "would rewrite " + lines;
+  } else if (s.vertex_lines + s.point_lines == 0) {
+    report += "would stay unchanged (no vertex line to rewrite)";
+  } else {
+    report += "would stay unchanged (its " + lines + " hold the new uv already)";
+  }
+  report += "; " + std::to_string(s.unreadable_lines) + " unreadable; ";
   if (s.bounds.Valid) {
     report += "bounds x " + ReadableNumber(s.bounds.MinX) + " to " + ReadableNumber(s.bounds.MaxX) +
               ", y " + ReadableNumber(s.bounds.MinY) + " to " + ReadableNumber(s.bounds.MaxY);
@@ -127,13 +136,16 @@ std::string DryRunText(const std::string& file, const MapSummary& s, bool delete
 }
 
 // The dry run's report of a file under a whole-model projection.
-std::string WholeDryRunText(const std::string& file, const RewriteCounts& c,
-                            const MapCheck& check) {
-  std::string report = file + ": would rewrite " + std::to_string(c.vertex_lines) +
-                       " vertex lines, add " + std::to_string(c.vertex_lines_added) +
-                       " and change " + std::to_string(c.face_lines) + " face lines; " +
-                       std::to_string(c.unreadable_lines) + " unreadable; " +
-                       std::to_string(c.degenerate_faces) + " degenerate faces left as they are";
+std::string WholeDryRunText(const std::string& file, const RewriteCounts& c, const MapCheck& check,
+                            bool unchanged) {
+  const std::string what = unchanged
+                               ? "would stay unchanged (its worked faces hold the new uv already)"
+                               : "would rewrite " + std::to_string(c.vertex_lines) +
+                                     " vertex lines, add " + std::to_string(c.vertex_lines_added) +
+                                     " and change " + std::to_string(c.face_lines) + " face lines";
+  std::string report = file + ": " + what + "; " + std::to_string(c.unreadable_lines) +
+                       " unreadable; " + std::to_string(c.degenerate_faces) +
+                       " degenerate faces left as they are";
   return report + MapDryRunCounts(check);
 }
 
@@ -301,7 +313,11 @@ void MapThroughLines(FileReport& report, const MapCommandOptions& o, const MapPa
   if (o.diff) PrintDiff(file, mapped.in, out_lines, ends, mapped.new_line);
   auto writer = [&](FileSystemOps& fs, int out) { return WriteLines(fs, out, out_lines, ends); };
   if (o.dry_run) {
-    // Reported by the caller.
+    // Reported by the caller. A file whose new bytes are its own would not be written.
+    if (SameContent(mapped.in, out_lines, ends)) {
+      report.outcome = Outcome::kUnchanged;
+      return;
+    }
   } else if (o.output == "-") {
     for (std::size_t i = 0; i < out_lines.size(); ++i) {
       if (!WriteOut(out_lines[i]) || !WriteOut(LineBreakBytes(ends.Of(i, out_lines.size())))) {
@@ -350,6 +366,14 @@ void MapStreamed(FileReport& report, const MapCommandOptions& o, const MapParame
   ModelStream stream(file, p);
   stream.SetProgress(show);
   report.summary = stream.Survey(report.Sink());
+  if (o.dry_run) {
+    // Worked through as a run would, up to the first stretch that differs from the file: a file
+    // whose new bytes are its own would not be written.
+    const auto same_so_far = [&](std::string_view) { return stream.Unchanged(); };
+    const bool same = stream.WriteMapped(o.LineEnds(), same_so_far) && stream.Unchanged();
+    report.outcome = same ? Outcome::kUnchanged : Outcome::kDone;
+    return;
+  }
   if (o.output == "-") {
     if (!stream.WriteMapped(o.LineEnds(), WriteOut) || std::fflush(stdout) != 0) {
       report.Error("cannot write to standard output");
@@ -387,9 +411,11 @@ void MapOneFile(FileReport& report, const MapCommandOptions& o, const MapParamet
     } else {
       MapStreamed(report, o, p, progress);
     }
-    if (report.outcome == Outcome::kDone && o.dry_run && !o.json) {
-      const std::string text = report.whole ? WholeDryRunText(file, *report.whole, check)
-                                            : DryRunText(file, *report.summary, p.DeleteUV, check);
+    const bool unchanged = report.outcome == Outcome::kUnchanged;
+    if ((report.outcome == Outcome::kDone || unchanged) && o.dry_run && !o.json) {
+      const std::string text =
+          report.whole ? WholeDryRunText(file, *report.whole, check, unchanged)
+                       : DryRunText(file, *report.summary, p.DeleteUV, check, unchanged);
       // Standard output carries the diff alone, so that it can go to `patch` as it is.
       if (o.diff) {
         TellOnError(text);

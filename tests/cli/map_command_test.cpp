@@ -228,6 +228,53 @@ TEST_F(MapCommand, DryRunReportsAndChangesNothing) {
   EXPECT_EQ(FileNames(), (std::set<std::string>{"model.rwx", "plain.rwx"}));
 }
 
+// A dry run tells what the run would do: a file that already holds the new uv would not be
+// written, on each road (the stream, the line lists of a diff, a whole-model projection).
+TEST_F(MapCommand, DryRunOfAFileHoldingTheNewUvSaysItWouldStayUnchanged) {
+  const std::string house = ReadBytes(fs::path(VANTEXER_SOURCE_DIR) / "examples/house.rwx").value();
+  const struct {
+    std::vector<std::string> options;
+    const char* said;
+  } cases[] = {
+      {{}, "would stay unchanged (its 32 vertex lines and 0 point lines hold the new uv already)"},
+      {{"--diff"},
+       "would stay unchanged (its 32 vertex lines and 0 point lines hold the new uv already)"},
+      {{"--method", "box"}, "would stay unchanged (its worked faces hold the new uv already)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    WriteBytes(Path("mapped.rwx"), house);
+    std::vector<std::string> arguments = {"map", "mapped.rwx"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    ASSERT_EQ(Run(arguments).status, 0);
+    const std::string mapped = ReadBytes(Path("mapped.rwx")).value();
+    fs::remove(Path("mapped.bak"));
+    WriteBytes(Path("other.rwx"), house);
+
+    arguments.insert(arguments.end(), {"--dry-run", "other.rwx"});
+    const CliRun dry = Run(arguments);
+    EXPECT_EQ(dry.status, 0);
+    // With --diff the report goes to standard error, and the diff of the other file is out.
+    const std::string& report = c.options == std::vector<std::string>{"--diff"} ? dry.err : dry.out;
+    EXPECT_NE(report.find("mapped.rwx: " + std::string(c.said) + "; "), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("other.rwx: would rewrite "), std::string::npos) << report;
+    EXPECT_NE(dry.err.find("1 would be rewritten, 1 unchanged"), std::string::npos) << dry.err;
+    // And a run agrees.
+    arguments.pop_back();
+    arguments.pop_back();
+    EXPECT_NE(Run(arguments).err.find("unchanged (the new uv are those it holds); not written"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(Path("mapped.rwx")), mapped);
+    EXPECT_FALSE(fs::exists(Path("mapped.bak")));
+
+    if (c.options != std::vector<std::string>{"--diff"}) {  // --json does not go with --diff
+      arguments.insert(arguments.end(), {"--dry-run", "--json"});
+      EXPECT_EQ(nlohmann::json::parse(Run(arguments).out)["status"], "unchanged");
+    }
+  }
+}
+
 // Each method and switch gives what the engine gives for the same arguments.
 TEST_F(MapCommand, OptionsReachTheEngine) {
   const std::string model =
