@@ -62,7 +62,10 @@ std::string Shortest(Number value) {
   const std::string sign = negative ? "-" : "";
   const int count = static_cast<int>(mantissa.size());
   std::string sci = sign + mantissa.substr(0, 1);
-  if (count > 1) sci += "." + mantissa.substr(1);
+  if (count > 1) {
+    sci += '.';
+    sci.append(mantissa, 1);
+  }
   const int magnitude = exponent < 0 ? -exponent : exponent;
   sci += std::string(exponent < 0 ? "e-" : "e+") + (magnitude < 10 ? "0" : "") +
          std::to_string(magnitude);

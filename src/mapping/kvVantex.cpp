@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -28,7 +27,9 @@ void TkvVantexer::SetRotation(double AxisX, double AxisY, double AxisZ, double A
   Axis[2] = AxisZ;
   const Rotation rotation = MakeRotation(AxisX, AxisY, AxisZ, AngleDeg);
   Angle = rotation.Angle;
-  std::memcpy(Matrix, rotation.Matrix, sizeof Matrix);
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) Matrix[r][c] = rotation.Matrix[r][c];
+  }
 }
 
 Point3 TkvVantexer::TransformPoint(const Point3& p) const {
