@@ -1,6 +1,7 @@
 #include "preview/model_view.h"
 
 #include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -128,7 +129,12 @@ class ModelView::RenderThread {
       picture.error = error_;
       return picture;
     }
-    picture.image = renderer_->Draw(scene);
+    try {
+      picture.image = renderer_->Draw(scene);
+    } catch (const std::exception& e) {  // memory, mostly: the next state may still fit
+      picture.error = QStringLiteral("The 3D view cannot be drawn: ") + QString::fromUtf8(e.what());
+      return picture;
+    }
     if (!renderer_->Ready()) {
       picture.error =
           QStringLiteral("The 3D view cannot be drawn: its OpenGL shaders did not build.");
