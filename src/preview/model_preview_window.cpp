@@ -150,7 +150,11 @@ ModelPreviewWindow::ModelPreviewWindow(QWidget* parent) : QWidget(parent, Qt::Wi
 }
 
 // The worker stops first: it posts its frames to this window.
-ModelPreviewWindow::~ModelPreviewWindow() { worker_.reset(); }
+ModelPreviewWindow::~ModelPreviewWindow() {
+  // Their frames would reach a window that is gone: each is stopped and waited for here.
+  worker_.reset();
+  retired_.clear();
+}
 
 void ModelPreviewWindow::CreateControls() {
   auto* layout = new QVBoxLayout(this);
@@ -348,6 +352,9 @@ void ModelPreviewWindow::CreateControls() {
   request_timer_->setSingleShot(true);
   request_timer_->setInterval(0);
   connect(request_timer_, &QTimer::timeout, this, &ModelPreviewWindow::RequestFrame);
+  retired_timer_ = new QTimer(this);
+  retired_timer_->setInterval(50);
+  connect(retired_timer_, &QTimer::timeout, this, &ModelPreviewWindow::LetRetiredWorkersGo);
   updating_timer_ = new QTimer(this);
   updating_timer_->setSingleShot(true);
   updating_timer_->setInterval(150);
@@ -435,9 +442,21 @@ bool ModelPreviewWindow::OpenModel(const QString& path) {
   return true;
 }
 
+void ModelPreviewWindow::RetireWorker() {
+  if (!worker_) return;
+  worker_->RequestStop();
+  retired_.push_back(std::move(worker_));
+  retired_timer_->start();
+}
+
+void ModelPreviewWindow::LetRetiredWorkersGo() {
+  std::erase_if(retired_, [](const auto& worker) { return worker->Stopped(); });
+  if (retired_.empty()) retired_timer_->stop();
+}
+
 void ModelPreviewWindow::CloseModel() {
-  // Waits for the worker's step under way; what it posted before is dropped by the serial.
-  worker_.reset();
+  // What the worker posted before is dropped by the serial; it delivers nothing more.
+  RetireWorker();
   ++model_serial_;
   asked_ = shown_ = 0;
   request_timer_->stop();

@@ -164,7 +164,13 @@ class ModelPreviewWindow : public QWidget {
   std::optional<MapParameters> RunParameters() const;
   void ApplySidePane();
 
+  // The worker of a model closed, told to stop: let go once its step under way is done, so
+  // that closing or switching a large model never waits for it.
+  void RetireWorker();
+  void LetRetiredWorkersGo();
+
   std::unique_ptr<PreviewWorker> worker_;
+  std::vector<std::unique_ptr<PreviewWorker>> retired_;
   // What the window itself needs of the model, copied when it is read: the worker owns the
   // session.
   std::vector<ScopeChoice> choices_;
@@ -221,6 +227,8 @@ class ModelPreviewWindow : public QWidget {
   QTimer* request_timer_ = nullptr;
   // Shows "updating..." when a frame is slow to come, not for every quick one.
   QTimer* updating_timer_ = nullptr;
+  // Looks for retired workers that have stopped.
+  QTimer* retired_timer_ = nullptr;
 };
 
 }  // namespace vantexer

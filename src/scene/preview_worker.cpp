@@ -47,7 +47,10 @@ void PreviewWorker::Run() {
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stop_ || pending_.has_value(); });
-      if (stop_) return;
+      if (stop_) {
+        stopped_.store(true, std::memory_order_release);
+        return;
+      }
       request = std::move(*pending_);
       pending_.reset();
       generation = latest_;

@@ -7,6 +7,7 @@
 #ifndef VANTEXER_SCENE_PREVIEW_WORKER_H_
 #define VANTEXER_SCENE_PREVIEW_WORKER_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,8 @@ class PreviewWorker {
   // Tells the thread to stop after the step under way, without waiting for it; nothing is
   // delivered after this returns.
   void RequestStop();
+  // The thread has ended (after RequestStop): destroying the worker no longer waits.
+  bool Stopped() const { return stopped_.load(std::memory_order_acquire); }
 
  private:
   void Run();
@@ -57,6 +60,7 @@ class PreviewWorker {
   std::optional<PreviewRequest> pending_;  // the newest request not yet taken up
   std::uint64_t latest_ = 0;               // the newest generation asked for
   bool stop_ = false;
+  std::atomic<bool> stopped_ = false;
   std::thread thread_;  // last: started once everything above is ready
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -245,7 +246,8 @@ TEST(PreviewWorker, NewerRequestSupersedesTheFrameUnderWay) {
   }
 }
 
-// Stopping with a frame under way waits for the step under way only and delivers nothing more.
+// Stopping with a frame under way waits for the step under way only and delivers nothing more;
+// the worker tells when it has stopped.
 // Destroying a worker busy on a frame (no hook holding it) is clean too (ASan watches).
 TEST(PreviewWorker, StopsCleanlyWithAFrameUnderWay) {
   const LineList lines = Sheet(10);
@@ -258,7 +260,10 @@ TEST(PreviewWorker, StopsCleanlyWithAFrameUnderWay) {
     worker->Request(Ask(Method(1), true));
     gate.WaitHeld();
     worker->RequestStop();
+    // The window lets a stopped worker go without waiting: it ends once the step is done.
+    EXPECT_FALSE(worker->Stopped());
     gate.Release();
+    while (!worker->Stopped()) std::this_thread::yield();
     worker.reset();
     EXPECT_EQ(received.Count(), 1u);
     const std::vector<PreviewStep> second = gate.StepsOf(2);
