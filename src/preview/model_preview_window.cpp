@@ -336,6 +336,7 @@ void ModelPreviewWindow::CreateControls() {
     connect(box, &QCheckBox::toggled, this, &ModelPreviewWindow::ApplySwitches);
   }
   connect(fit_, &QToolButton::clicked, view_, &ModelView::Fit);
+  connect(view_, &ModelView::PictureShown, this, &ModelPreviewWindow::FrameShown);
   connect(projection_box_, &QComboBox::currentIndexChanged, this,
           &ModelPreviewWindow::ProjectionPicked);
   for (QCheckBox* box : {keep_aspect_, tile_}) {
@@ -359,7 +360,7 @@ void ModelPreviewWindow::CreateControls() {
   updating_timer_->setSingleShot(true);
   updating_timer_->setInterval(150);
   connect(updating_timer_, &QTimer::timeout, this, [this] {
-    if (FramePending()) updating_->show();
+    if (FramePending() || view_->PicturePending()) updating_->show();
   });
   // The changes are computed only while their tab is shown.
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -650,11 +651,10 @@ void ModelPreviewWindow::ApplyFrame(PreviewFrame frame) {
   // A frame asked for before the latest change is never shown.
   if (frame.generation != asked_) return;
   shown_ = frame.generation;
-  updating_timer_->stop();
-  updating_->hide();
   shown_request_ = frame.request;
   if (!frame.error.empty()) {
     status_->setText(QString::fromStdString(frame.error));
+    FrameShown();
     return;
   }
   // The uv, the arrow, the tints, the layout and the tables change together, from the same
@@ -674,6 +674,14 @@ void ModelPreviewWindow::ApplyFrame(PreviewFrame frame) {
   ShowReport();
   ShowProblems();
   if (frame.request.changes) ShowChanges(frame.changes);
+  FrameShown();
+}
+
+void ModelPreviewWindow::FrameShown() {
+  // "updating..." stays until the 3D view has drawn the frame too.
+  if (FramePending() || view_->PicturePending()) return;
+  updating_timer_->stop();
+  updating_->hide();
 }
 
 void ModelPreviewWindow::ShowReport() {

@@ -151,6 +151,8 @@ class ModelPreviewWindow : public QWidget {
   // Asks the worker for the frame of the current settings.
   void RequestFrame();
   void ApplyFrame(PreviewFrame frame);
+  // Hides "updating..." once the frame asked for last is shown whole, the 3D view's picture too.
+  void FrameShown();
   void ShowChanges(const std::optional<ChangeList>& changes);
   void ShowReport();
   void ApplySwitches();

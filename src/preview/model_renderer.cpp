@@ -1,5 +1,8 @@
 #include "preview/model_renderer.h"
 
+#include <stdexcept>
+#include <string>
+
 #include <QMatrix4x4>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLShaderProgram>
@@ -183,14 +186,36 @@ void ModelRenderer::UploadTextures(const ModelViewScene& scene) {
   }
 }
 
+void ModelRenderer::LetModelGo() {
+  uploaded_mesh_.reset();
+  uploaded_uv_.reset();
+  uploaded_tints_.reset();
+  uploaded_images_.reset();
+  textures_.clear();
+  masks_.clear();
+  for (QOpenGLBuffer* buffer : {&geometry_buffer_, &uv_buffer_, &tint_buffer_}) {
+    buffer->bind();
+    buffer->allocate(0);
+    buffer->release();
+  }
+  uploaded_corners_ = 0;
+}
+
 QImage ModelRenderer::Draw(const ModelViewScene& scene) {
+  if (!scene.mesh && uploaded_mesh_) LetModelGo();
   if (scene.pixels.isEmpty()) return {};
   if (!target_ || target_->size() != scene.pixels) {
     target_.reset();
-    target_ = std::make_unique<QOpenGLFramebufferObject>(
+    auto target = std::make_unique<QOpenGLFramebufferObject>(
         scene.pixels, QOpenGLFramebufferObject::CombinedDepthStencil);
+    if (!target->isValid()) {
+      throw std::runtime_error("the graphics driver gave no picture of " +
+                               std::to_string(scene.pixels.width()) + " x " +
+                               std::to_string(scene.pixels.height()) + " pixels.");
+    }
+    target_ = std::move(target);
   }
-  target_->bind();
+  if (!target_->bind()) throw std::runtime_error("the graphics driver took no picture to draw.");
   glViewport(0, 0, scene.pixels.width(), scene.pixels.height());
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0.80f, 0.82f, 0.85f, 1);
@@ -204,6 +229,7 @@ QImage ModelRenderer::Draw(const ModelViewScene& scene) {
   }
   QImage picture = target_->toImage(true).convertToFormat(QImage::Format_RGB32);
   target_->release();
+  if (picture.isNull()) throw std::runtime_error("the picture drawn could not be read back.");
   picture.setDevicePixelRatio(scene.pixel_ratio);
   return picture;
 }

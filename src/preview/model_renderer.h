@@ -66,10 +66,13 @@ class ModelRenderer : protected QOpenGLFunctions {
 
   // False when the shaders did not build; Draw then gives the background alone.
   bool Ready() const;
-  // The scene as an opaque picture of scene.pixels (format RGB32).
+  // The scene as an opaque picture of scene.pixels (format RGB32); none for no pixels. A scene
+  // without a model lets the one drawn before go. Throws std::runtime_error when the driver
+  // cannot give a picture of that size.
   QImage Draw(const ModelViewScene& scene);
 
  private:
+  void LetModelGo();
   void UploadMesh(const PreviewMesh* mesh);
   void UploadTextures(const ModelViewScene& scene);
   QOpenGLTexture* MakeTexture(const QImage& image, AddressMode mode);

@@ -26,6 +26,8 @@ namespace {
 
 constexpr QColor kBackground(204, 209, 217);  // the renderer's clear colour
 
+QString CannotDraw(const QString& why) { return QStringLiteral("The 3D view cannot be drawn: ") + why; }
+
 // The first frame of an animated texture: an image k times as high as it is wide holds k frames.
 QImage FirstFrame(const QImage& image) {
   if (image.width() > 0 && image.height() > image.width() && image.height() % image.width() == 0) {
@@ -50,11 +52,11 @@ QImage LoadImageFile(std::span<const std::filesystem::path> folders, const std::
 // one is drawn waits for it; the one before it, never drawn, is dropped.
 class ModelView::RenderThread {
  public:
-  explicit RenderThread(ModelView* view)
+  RenderThread(ModelView* view, bool own_thread)
       : view_(view),
         checker_(CheckerImage()),
         surface_(std::make_unique<QOffscreenSurface>()),
-        threaded_(QOpenGLContext::supportsThreadedOpenGL()) {
+        threaded_(own_thread && QOpenGLContext::supportsThreadedOpenGL()) {
     // The surface is made here: the platform wants it made on the window's thread.
     surface_->setFormat(QSurfaceFormat::defaultFormat());
     surface_->create();
@@ -124,21 +126,24 @@ class ModelView::RenderThread {
   DrawnPicture Draw(std::uint64_t serial, const ModelViewScene& scene) {
     DrawnPicture picture;
     picture.serial = serial;
-    if (!context_ && error_.isEmpty()) Start();
-    if (!renderer_) {
-      picture.error = error_;
-      return picture;
-    }
     try {
+      if (!context_ && error_.isEmpty()) Start();
+      // Made current for each picture: on the window's thread other views use contexts of
+      // their own in between.
+      if (!renderer_ || !context_->makeCurrent(surface_.get())) {
+        picture.error =
+            error_.isEmpty() ? CannotDraw(QStringLiteral("OpenGL is not available here.")) : error_;
+        return picture;
+      }
       picture.image = renderer_->Draw(scene);
+      if (!renderer_->Ready()) {
+        picture.error = CannotDraw(QStringLiteral("its OpenGL shaders did not build."));
+      }
     } catch (const std::exception& e) {  // memory, mostly: the next state may still fit
-      picture.error = QStringLiteral("The 3D view cannot be drawn: ") + QString::fromUtf8(e.what());
-      return picture;
+      picture.image = QImage();
+      picture.error = CannotDraw(QString::fromUtf8(e.what()));
     }
-    if (!renderer_->Ready()) {
-      picture.error =
-          QStringLiteral("The 3D view cannot be drawn: its OpenGL shaders did not build.");
-    }
+    if (!threaded_ && context_) context_->doneCurrent();
     return picture;
   }
 
@@ -147,7 +152,7 @@ class ModelView::RenderThread {
     context_->setFormat(surface_->requestedFormat());
     if (!surface_->isValid() || !context_->create() || !context_->makeCurrent(surface_.get())) {
       context_.reset();
-      error_ = QStringLiteral("The 3D view cannot be drawn: OpenGL is not available here.");
+      error_ = CannotDraw(QStringLiteral("OpenGL is not available here."));
       return;
     }
     renderer_ = std::make_unique<ModelRenderer>(checker_);
@@ -180,7 +185,7 @@ class ModelView::RenderThread {
   std::thread thread_;  // last: started once the rest is ready
 };
 
-ModelView::ModelView(QWidget* parent) : QWidget(parent) {
+ModelView::ModelView(QWidget* parent, Drawing drawing) : QWidget(parent), drawing_(drawing) {
   setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(200, 150);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -230,6 +235,9 @@ void ModelView::ClearModel() {
   arrow_.clear();
   textures_found_ = textures_named_ = 0;
   missing_textures_.clear();
+  // Nothing of the model is shown again, not even a picture of it still on its way.
+  picture_ = {asked_, QImage(), QString()};
+  update();
   Changed();
 }
 
@@ -271,8 +279,12 @@ void ModelView::Changed() {
 }
 
 void ModelView::AskPicture() {
+  if (!ask_scheduled_) return;  // asked for already, by WaitForPicture
   ask_scheduled_ = false;
-  if (!isVisible() || width() <= 0 || height() <= 0) return;  // asked for again once shown
+  // A hidden view is drawn once shown; a hidden view without a model still tells the renderer,
+  // which then lets the model it drew go.
+  const bool shown = isVisible() && width() > 0 && height() > 0;
+  if (!shown && (mesh_ || !renderer_)) return;
   ModelViewScene scene;
   scene.mesh = mesh_;
   scene.materials = materials_;
@@ -284,8 +296,12 @@ void ModelView::AskPicture() {
   scene.view_projection = camera_.Projection(double(width()) / height()) * camera_.View();
   scene.eye = camera_.Eye();
   scene.pixel_ratio = devicePixelRatioF();
-  scene.pixels = QSize(qRound(width() * scene.pixel_ratio), qRound(height() * scene.pixel_ratio));
-  if (!renderer_) renderer_ = std::make_unique<RenderThread>(this);
+  if (shown) {
+    scene.pixels = QSize(qRound(width() * scene.pixel_ratio), qRound(height() * scene.pixel_ratio));
+  }
+  if (!renderer_) {
+    renderer_ = std::make_unique<RenderThread>(this, drawing_ == Drawing::kOwnThread);
+  }
   renderer_->Ask(++asked_, std::move(scene));
   PictureDrawn();  // drawn already where the platform draws on this thread
 }
@@ -296,16 +312,23 @@ void ModelView::PictureDrawn() {
   if (newest.serial <= picture_.serial) return;
   picture_ = std::move(newest);
   update();
+  if (!PicturePending()) emit PictureShown();
 }
 
+bool ModelView::PicturePending() const { return ask_scheduled_ || picture_.serial < asked_; }
+
 void ModelView::WaitForPicture() {
-  if (ask_scheduled_) AskPicture();
+  AskPicture();
   if (!renderer_ || picture_.serial >= asked_) return;
   renderer_->WaitFor(asked_);
   PictureDrawn();
 }
 
 void ModelView::paintEvent(QPaintEvent*) {
+  // A picture for another pixel density (the window moved to another screen) is drawn again.
+  if (!picture_.image.isNull() && picture_.image.devicePixelRatio() != devicePixelRatioF()) {
+    Changed();
+  }
   QPainter painter(this);
   if (picture_.image.isNull()) {
     painter.fillRect(rect(), kBackground);
@@ -315,7 +338,7 @@ void ModelView::paintEvent(QPaintEvent*) {
     painter.drawImage(QRectF(rect()), picture_.image);
   }
   if (!picture_.error.isEmpty()) {
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(QColor(40, 40, 40));  // on the view's own light grey, whatever the theme
     painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
                      picture_.error);
   }

@@ -28,7 +28,11 @@ class ModelView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ModelView(QWidget* parent = nullptr);
+  // Where the pictures are drawn: on a thread of their own where the platform can (the window
+  // thread otherwise), or on the window's thread.
+  enum class Drawing { kOwnThread, kWindowThread };
+
+  explicit ModelView(QWidget* parent = nullptr, Drawing drawing = Drawing::kOwnThread);
   ~ModelView() override;
 
   // A new model: its mesh, its materials (indexed by the mesh's groups) and the folders its
@@ -50,6 +54,8 @@ class ModelView : public QWidget {
 
   // The picture shown: the newest drawn, which may be of a state before the latest change.
   QImage Picture() const { return picture_.image; }
+  // The picture of the latest state is not shown yet (PictureShown tells when it is).
+  bool PicturePending() const;
   // Until the picture of the latest state is drawn and shown, waits (for tests and screenshots;
   // the window never waits). Returns at once while the view is hidden.
   void WaitForPicture();
@@ -63,6 +69,10 @@ class ModelView : public QWidget {
   int TexturesNamed() const { return textures_named_; }
   // The textures not found, each once, as the model first names them.
   const std::vector<std::string>& MissingTextures() const { return missing_textures_; }
+
+ signals:
+  // The picture of the latest state is shown.
+  void PictureShown();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -99,6 +109,7 @@ class ModelView : public QWidget {
   int textures_found_ = 0;
   int textures_named_ = 0;
 
+  const Drawing drawing_;
   std::unique_ptr<RenderThread> renderer_;  // made when the first picture is asked for
   bool ask_scheduled_ = false;
   std::uint64_t asked_ = 0;  // the serial of the newest state asked for

@@ -167,14 +167,18 @@ TEST_F(ModelPreviewTest, APictureNamedLikeAModelIsNotAModelScript) {
 TEST_F(ModelPreviewTest, ChangingTheMethodChangesTheWholeFrameAtOnce) {
   TFormVantex& form = FormWith(Copy(kExamples / "house.rwx", "house.rwx"));
   const QImage front = Frame();
+  // The view's picture of its state drawn now, before the frame of the change comes.
+  const auto drawn_now = [&] {
+    Preview().View()->WaitForPicture();
+    return Preview().View()->Picture();
+  };
   form.rbMethod4->click();  // Left
-  const QImage pending = Preview().View()->Picture();
-  EXPECT_LT(PixelsDiffering(front, pending), 20);
+  EXPECT_LT(PixelsDiffering(front, drawn_now()), 20);
   const QImage left = Frame();
   EXPECT_GT(PixelsDiffering(front, left), 200);
   // And typing into a range box does too.
   form.editMaxU->setText(QStringLiteral("3"));
-  EXPECT_LT(PixelsDiffering(left, Preview().View()->Picture()), 20);
+  EXPECT_LT(PixelsDiffering(left, drawn_now()), 20);
   EXPECT_GT(PixelsDiffering(left, Frame()), 200);
 }
 
