@@ -26,7 +26,9 @@ namespace {
 
 constexpr QColor kBackground(204, 209, 217);  // the renderer's clear colour
 
-QString CannotDraw(const QString& why) { return QStringLiteral("The 3D view cannot be drawn: ") + why; }
+QString CannotDraw(const QString& why) {
+  return QStringLiteral("The 3D view cannot be drawn: ") + why;
+}
 
 // The first frame of an animated texture: an image k times as high as it is wide holds k frames.
 QImage FirstFrame(const QImage& image) {

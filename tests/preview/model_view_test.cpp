@@ -104,7 +104,9 @@ class ModelViewTest : public testing::TestWithParam<ModelView::Drawing> {
  protected:
   void SetUp() override { Show(*view_); }
 
-  std::unique_ptr<ModelView> NewView() const { return std::make_unique<ModelView>(nullptr, GetParam()); }
+  std::unique_ptr<ModelView> NewView() const {
+    return std::make_unique<ModelView>(nullptr, GetParam());
+  }
   static void Show(ModelView& view, QSize size = QSize(320, 240)) {
     view.resize(size);
     view.show();
