@@ -255,7 +255,8 @@ TEST_F(MapCommand, DryRunOfAFileHoldingTheNewUvSaysItWouldStayUnchanged) {
     const CliRun dry = Run(arguments);
     EXPECT_EQ(dry.status, 0);
     // With --diff the report goes to standard error, and the diff of the other file is out.
-    const std::string& report = c.options == std::vector<std::string>{"--diff"} ? dry.err : dry.out;
+    const bool diff = c.options == std::vector<std::string>{"--diff"};
+    const std::string& report = diff ? dry.err : dry.out;
     EXPECT_NE(report.find("mapped.rwx: " + std::string(c.said) + "; "), std::string::npos)
         << report;
     EXPECT_NE(report.find("other.rwx: would rewrite "), std::string::npos) << report;
@@ -268,7 +269,7 @@ TEST_F(MapCommand, DryRunOfAFileHoldingTheNewUvSaysItWouldStayUnchanged) {
     EXPECT_EQ(ReadBytes(Path("mapped.rwx")), mapped);
     EXPECT_FALSE(fs::exists(Path("mapped.bak")));
 
-    if (c.options != std::vector<std::string>{"--diff"}) {  // --json does not go with --diff
+    if (!diff) {  // --json does not go with --diff
       arguments.insert(arguments.end(), {"--dry-run", "--json"});
       EXPECT_EQ(nlohmann::json::parse(Run(arguments).out)["status"], "unchanged");
     }
